@@ -26,6 +26,8 @@ struct Time {
     uint64_t fixedStepCount = 0;
     // True while FixedUpdate hooks run.
     bool inFixedStep = false;
+    // True while World::Tick runs; between frames the next frame's number is frameCount.
+    bool inFrame = false;
 };
 
 }  // namespace engine

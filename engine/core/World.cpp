@@ -308,6 +308,7 @@ void World::RunStarts() {
 
 void World::Tick(float dt) {
     currentWorld = this;
+    time_.inFrame = true;
     if (dt < 0.0f) dt = 0.0f;
     float unscaled = std::min(dt, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = unscaled;
@@ -345,6 +346,7 @@ void World::Tick(float dt) {
     FlushDestroyed();
     RunPhase(FramePhase::EndOfFrame);
     ++time_.frameCount;
+    time_.inFrame = false;
 }
 
 void World::RunFrames(int frames, float dt) {

@@ -75,14 +75,15 @@ uint64_t SequenceRunner::StartChild(uint64_t parentId, Sequence::Handle handle) 
 
 void SequenceRunner::Arm(Record& r) {
     auto& p = r.handle.promise();
-    r.suspendFrame = time_.frameCount;
+    // Outside a frame the wait counts as begun in the frame that just ended.
+    r.suspendFrame = static_cast<int64_t>(time_.frameCount) - (time_.inFrame ? 0 : 1);
     if (p.wait == Sequence::WaitKind::GameTime) r.until = time_.time + p.waitSeconds;
     if (p.wait == Sequence::WaitKind::RealTime) r.until = time_.unscaledTime + p.waitSeconds;
 }
 
 bool SequenceRunner::Ready(const Record& r) const {
     if (r.stopped || r.done || r.running) return false;
-    if (time_.frameCount <= r.suspendFrame) return false;
+    if (static_cast<int64_t>(time_.frameCount) <= r.suspendFrame) return false;
     auto& p = r.handle.promise();
     switch (p.wait) {
         case Sequence::WaitKind::None:

@@ -113,7 +113,7 @@ private:
         Sequence::Handle handle;
         const Component* owner;
         uint64_t parentId;
-        uint64_t suspendFrame = 0;
+        int64_t suspendFrame = 0;  // the frame the wait began in
         double until = 0.0;
         bool running = false;
         bool stopped = false;
