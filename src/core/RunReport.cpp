@@ -1,0 +1,56 @@
+#include "core/RunReport.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct ReportState {
+    std::unique_ptr<std::ofstream> file;
+    bool print = false;
+    int count = 0;
+};
+
+ReportState& State() {
+    static ReportState state;
+    return state;
+}
+
+}  // namespace
+
+bool RunReport::Open(const std::string& path, std::string* error) {
+    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    if (!*file) {
+        if (error) *error = "cannot write the report file " + path;
+        return false;
+    }
+    State().file = std::move(file);
+    return true;
+}
+
+void RunReport::Close() { State().file.reset(); }
+
+void RunReport::SetPrintToConsole(bool print) { State().print = print; }
+
+void RunReport::Emit(const std::string& event, const nlohmann::json& fields) {
+    ReportState& s = State();
+    ++s.count;
+    nlohmann::json line = {{"event", event}};
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (s.file) {
+        *s.file << line.dump() << '\n';
+        s.file->flush();
+    }
+    if (s.print) {
+        std::string human = event;
+        if (fields.is_object())
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                human += " " + it.key() + "=" + (it.value().is_string() ? it.value().get<std::string>() : it.value().dump());
+        std::printf("%s\n", human.c_str());
+        std::fflush(stdout);
+    }
+}
+
+int RunReport::count() { return State().count; }
