@@ -1,0 +1,145 @@
+// Durability of the SQLite store: a crash after Flush keeps the flushed values and loses the
+// rest; a file that is not a healthy store is reported and never touched.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "TempFolder.h"
+#include "engine/store/KeyValueStore.h"
+
+using namespace engine::store;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// Runs body in a child process that is expected to kill itself with SIGKILL.
+void RunInChildKilledBySigkill(const std::function<void()>& body) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        ::raise(SIGKILL);
+        ::_exit(3);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child did not die by SIGKILL, status " << status;
+}
+
+TEST(SqliteStoreCrash, AFlushedValueSurvivesSigkillAndAnUnflushedOneDoesNot) {
+    TempFolder folder;
+    {
+        auto store = SqliteStore::Open(folder.path(), nullptr);
+        ASSERT_TRUE(store);
+        store->SetString("user_data", "old profile");
+        ASSERT_TRUE(store->Flush());
+    }
+    RunInChildKilledBySigkill([&] {
+        auto store = SqliteStore::Open(folder.path(), nullptr);
+        if (!store) ::_exit(2);
+        store->SetInt("coin", 150);
+        store->SetString("user_data", "new profile");
+        if (!store->Flush()) ::_exit(2);
+        store->SetInt("unflushed", 9);
+        store->SetString("user_data", "newer profile, never flushed");
+        store->DeleteKey("coin");
+    });
+
+    std::string error;
+    auto store = SqliteStore::Open(folder.path(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("coin", -1), 150);
+    EXPECT_EQ(store->GetString("user_data"), "new profile");
+    EXPECT_FALSE(store->HasKey("unflushed"));
+}
+
+TEST(SqliteStoreCrash, AKillInTheMiddleOfManyFlushesLeavesTheLastCommittedState) {
+    TempFolder folder;
+    RunInChildKilledBySigkill([&] {
+        auto store = SqliteStore::Open(folder.path(), nullptr);
+        if (!store) ::_exit(2);
+        for (int i = 1; i <= 50; ++i) {
+            store->SetInt("counter", i);
+            store->SetString("copy", std::to_string(i));
+            if (!store->Flush()) ::_exit(2);
+        }
+        store->SetInt("counter", 51);
+    });
+    auto store = SqliteStore::Open(folder.path(), nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("counter"), 50);
+    EXPECT_EQ(store->GetString("copy"), "50") << "both keys of one flush commit together";
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* expected;  // part of the error text
+};
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(gen() & 0xff);
+    return bytes;
+}
+
+class BadStoreFile : public testing::TestWithParam<BadFile> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadStoreFile,
+    testing::Values(
+        BadFile{"RandomBytes", [](const auto& f) { WriteAll(f, RandomBytes(8192, 7)); }, "not a SQLite database"},
+        BadFile{"SqliteHeaderThenGarbage",
+                [](const auto& f) { WriteAll(f, std::string("SQLite format 3\0", 16) + RandomBytes(4080, 11)); },
+                "store.sqlite3: "},
+        BadFile{"DatabaseWithAnotherKvTable",
+                [](const auto& f) {
+                    sqlite3* db = nullptr;
+                    sqlite3_open(f.c_str(), &db);
+                    sqlite3_exec(db, "CREATE TABLE kv(a INTEGER, b TEXT); INSERT INTO kv VALUES(1,'x');", nullptr, nullptr, nullptr);
+                    sqlite3_close(db);
+                },
+                "expected (key, type, value)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BadStoreFile, GivesAnErrorNamingTheFileAndLeavesItByteForByte) {
+    TempFolder folder;
+    const auto file = folder.storeFile();
+    GetParam().make(file);
+    const std::string before = ReadAll(file);
+    ASSERT_FALSE(before.empty());
+
+    std::string error;
+    EXPECT_FALSE(SqliteStore::Open(folder.path(), &error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(file), before);
+
+    // The fall-back carries on in memory and still leaves the file alone.
+    auto fallback = OpenStoreOrMemory(folder.path(), &error);
+    ASSERT_NE(dynamic_cast<MemoryStore*>(fallback.get()), nullptr);
+    fallback->SetInt("music", 0);
+    EXPECT_TRUE(fallback->Flush());
+    EXPECT_EQ(fallback->GetInt("music", 1), 0);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+}
+
+}  // namespace
