@@ -89,9 +89,13 @@ PoseOffset ProceduralPose::Evaluate(PoseKind kind, float t) {
 }
 
 bool ProceduralPose::FindVisual() {
-    if (visual_) return true;
-    Transform* t = transform().Find(visualName);
-    if (!t) return false;
+    if (visual_ && !visual_->IsDestroying()) return true;
+    visual_.Reset();  // a rebuilt body replaces its "Visual"; take the new one
+    Transform* t = nullptr;
+    for (Transform* child : transform().children())
+        if (child->gameObject().name() == visualName && !child->gameObject().IsDestroying()) t = child;
+    if (!t) t = transform().Find(visualName);
+    if (!t || t->gameObject().IsDestroying()) return false;
     visual_ = &t->gameObject();
     basePosition_ = t->localPosition();
     baseRotation_ = t->localRotation();

@@ -1,0 +1,27 @@
+#pragma once
+// Internal: the interface the AudioSystem drives, and the two back ends.
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool isDevice() const = 0;
+    // A voice id (never 0), or 0 when it could not play.
+    virtual uint64_t Start(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) = 0;
+    virtual void SetGain(uint64_t voice, float gain) = 0;
+    virtual void Stop(uint64_t voice) = 0;
+    virtual bool IsPlaying(uint64_t voice) const = 0;
+    // Real seconds passed (the null back end ends voices by it).
+    virtual void Advance(float /*seconds*/) {}
+};
+
+std::unique_ptr<AudioBackend> MakeNullBackend();
+// Opens the audio device; nullptr (with the reason logged) when there is none.
+std::unique_ptr<AudioBackend> MakeSdlBackend();
+
+}  // namespace engine::audio

@@ -1,0 +1,168 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine::audio {
+
+namespace synth {
+
+float Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+
+std::shared_ptr<AudioClip> Render(std::string name, const std::vector<Note>& notes, float seconds, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    if (seconds <= 0.0f)
+        for (const Note& n : notes) seconds = std::max(seconds, n.startSeconds + n.seconds);
+    clip->samples.assign(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.0f);
+    uint32_t noise = 0x9e3779b9u;  // fixed seed: the same clip every run
+    const float dt = 1.0f / sampleRate;
+    constexpr float kTwoPi = 6.28318530718f;
+    for (const Note& n : notes) {
+        size_t first = static_cast<size_t>(n.startSeconds * sampleRate);
+        size_t count = static_cast<size_t>(n.seconds * sampleRate);
+        float phase = 0.0f;
+        for (size_t i = 0; i < count && first + i < clip->samples.size(); ++i) {
+            float t = i * dt;
+            float u = n.seconds > 0 ? t / n.seconds : 0.0f;
+            float f = n.endFrequency > 0.0f ? n.frequency + (n.endFrequency - n.frequency) * u : n.frequency;
+            if (n.vibratoHz > 0.0f) f *= 1.0f + 0.02f * std::sin(kTwoPi * n.vibratoHz * t);
+            phase += f * dt;
+            phase -= std::floor(phase);
+            float v = 0.0f;
+            switch (n.wave) {
+                case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+                case Wave::Square: v = phase < 0.5f ? 0.6f : -0.6f; break;
+                case Wave::Triangle: v = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
+                case Wave::Saw: v = 2.0f * phase - 1.0f; break;
+                case Wave::Noise:
+                    noise ^= noise << 13;
+                    noise ^= noise >> 17;
+                    noise ^= noise << 5;
+                    v = static_cast<float>(noise) / 2147483648.0f - 1.0f;
+                    break;
+            }
+            float env = 1.0f;
+            if (n.attack > 0.0f && t < n.attack) env = t / n.attack;
+            float left = n.seconds - t;
+            if (n.release > 0.0f && left < n.release) env = std::min(env, left / n.release);
+            clip->samples[first + i] += v * env * n.volume;
+        }
+    }
+    for (float& s : clip->samples) s = std::tanh(s);  // soft clip
+    return clip;
+}
+
+}  // namespace synth
+
+namespace {
+
+using synth::Midi;
+using synth::Note;
+using synth::Wave;
+
+std::vector<std::shared_ptr<const AudioClip>> MakeBuiltins() {
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    auto add = [&](const char* name, const std::vector<Note>& notes, float seconds = 0.0f) {
+        out.push_back(synth::Render(name, notes, seconds));
+    };
+    // A bright two-note chime.
+    add(clips::kCoin, {{0.0f, 0.07f, Midi(83), 0, Wave::Square, 0.35f, 0.002f, 0.02f},
+                       {0.06f, 0.22f, Midi(88), 0, Wave::Square, 0.35f, 0.002f, 0.18f}});
+    // A falling zap with a noise hit.
+    add(clips::kCatch, {{0.0f, 0.32f, 700.0f, 180.0f, Wave::Saw, 0.35f, 0.003f, 0.12f},
+                        {0.0f, 0.08f, 0, 0, Wave::Noise, 0.25f, 0.001f, 0.07f}});
+    // A rising arpeggio.
+    add(clips::kRescue, {{0.00f, 0.10f, Midi(72), 0, Wave::Triangle, 0.45f},
+                         {0.08f, 0.10f, Midi(76), 0, Wave::Triangle, 0.45f},
+                         {0.16f, 0.10f, Midi(79), 0, Wave::Triangle, 0.45f},
+                         {0.24f, 0.25f, Midi(84), 0, Wave::Triangle, 0.45f, 0.005f, 0.2f}});
+    add(clips::kCountdownTick, {{0.0f, 0.06f, 1200.0f, 0, Wave::Sine, 0.5f, 0.001f, 0.05f}});
+    // Two urgent beeps.
+    add(clips::kTenSeconds, {{0.0f, 0.12f, 880.0f, 0, Wave::Square, 0.3f, 0.002f, 0.03f},
+                             {0.2f, 0.12f, 880.0f, 0, Wave::Square, 0.3f, 0.002f, 0.03f}});
+    // Fanfare.
+    add(clips::kWin, {{0.00f, 0.14f, Midi(72), 0, Wave::Triangle, 0.4f},
+                      {0.14f, 0.14f, Midi(76), 0, Wave::Triangle, 0.4f},
+                      {0.28f, 0.14f, Midi(79), 0, Wave::Triangle, 0.4f},
+                      {0.42f, 0.60f, Midi(84), 0, Wave::Triangle, 0.45f, 0.005f, 0.4f, 5.0f},
+                      {0.42f, 0.60f, Midi(76), 0, Wave::Sine, 0.25f, 0.005f, 0.4f}});
+    // A sad slide down.
+    add(clips::kLose, {{0.00f, 0.25f, Midi(67), 0, Wave::Triangle, 0.4f},
+                       {0.25f, 0.25f, Midi(66), 0, Wave::Triangle, 0.4f},
+                       {0.50f, 0.25f, Midi(65), 0, Wave::Triangle, 0.4f},
+                       {0.75f, 0.70f, Midi(64), Midi(62), Wave::Triangle, 0.4f, 0.005f, 0.5f, 4.0f}});
+    add(clips::kButtonClick, {{0.0f, 0.025f, 0, 0, Wave::Noise, 0.2f, 0.0005f, 0.02f},
+                              {0.0f, 0.04f, 1800.0f, 900.0f, Wave::Sine, 0.35f, 0.001f, 0.03f}});
+    add(clips::kFootstep, {{0.0f, 0.06f, 0, 0, Wave::Noise, 0.12f, 0.002f, 0.05f},
+                           {0.0f, 0.06f, 110.0f, 70.0f, Wave::Sine, 0.3f, 0.002f, 0.05f}});
+
+    // Music: 120 beats per minute, four bars of C - G - Am - F, bass, arpeggio and a tune.
+    std::vector<Note> music;
+    const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+    const int tune[16] = {76, 79, 77, 76, 74, 74, 79, 77, 76, 72, 76, 79, 77, 76, 74, 72};
+    const float beat = 0.5f;
+    for (int bar = 0; bar < 4; ++bar) {
+        const int* c = chords[bar];
+        for (int b = 0; b < 4; ++b) {
+            float t = (bar * 4 + b) * beat;
+            music.push_back({t, beat * 0.9f, Midi(c[0] - 24), 0, Wave::Triangle, 0.3f, 0.005f, 0.1f});
+            music.push_back({t, beat * 0.45f, Midi(c[b % 3] + 12), 0, Wave::Square, 0.07f, 0.003f, 0.08f});
+            music.push_back({t + beat * 0.5f, beat * 0.45f, Midi(c[(b + 1) % 3] + 12), 0, Wave::Square, 0.07f, 0.003f,
+                             0.08f});
+            music.push_back({t, beat * 0.85f, Midi(tune[bar * 4 + b]), 0, Wave::Sine, 0.2f, 0.01f, 0.15f, 5.0f});
+        }
+    }
+    add(clips::kMusic, music, 16 * beat);
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::shared_ptr<const AudioClip>>& BuiltinClips() {
+    static const auto clips = MakeBuiltins();
+    return clips;
+}
+
+AudioClipLibrary::AudioClipLibrary() : clips_(BuiltinClips()) {}
+
+std::shared_ptr<const AudioClip> AudioClipLibrary::Get(std::string_view name) const {
+    for (const auto& c : clips_)
+        if (c->name == name) return c;
+    std::string n(name);
+    if (std::find(warned_.begin(), warned_.end(), n) == warned_.end()) {
+        warned_.push_back(n);
+        std::string known;
+        for (const auto& c : clips_) known += (known.empty() ? "" : ", ") + c->name;
+        Log::Warn("Audio: no clip named '{}'; known clips: {}", n, known);
+    }
+    return nullptr;
+}
+
+bool AudioClipLibrary::Has(std::string_view name) const {
+    return std::any_of(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == name; });
+}
+
+void AudioClipLibrary::Register(std::shared_ptr<const AudioClip> clip) {
+    if (!clip || clip->name.empty()) {
+        Log::Warn("Audio: Register needs a clip with a name; ignored");
+        return;
+    }
+    for (auto& c : clips_)
+        if (c->name == clip->name) {
+            c = std::move(clip);
+            return;
+        }
+    clips_.push_back(std::move(clip));
+}
+
+std::vector<std::string> AudioClipLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& c : clips_) out.push_back(c->name);
+    return out;
+}
+
+}  // namespace engine::audio

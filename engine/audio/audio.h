@@ -1,0 +1,21 @@
+#pragma once
+// engine/audio: sounds through a two-group mixer.
+//
+// What it does: AudioMixer with the exposed decibel parameters "MusicVolume" and
+// "EffectVolume" (-80 silent, 0 full), AudioSource components routed to a group (clip,
+// volume, loop, playOnAwake, mute, Play, Stop, isPlaying, PlayOneShot), AudioSystem with an
+// SDL2_mixer back end and a null one, a record of every play, and a library of clips
+// synthesised at start-up (coin, catch, rescue, countdown tick, ten-seconds warning, win,
+// lose, button click, footstep, a music loop). No sound files.
+// What it does not: positional (3D) sound, pitch, streaming, effects on the groups.
+// Cost: per frame, one pass over the voices playing; nothing allocated.
+//
+//   auto& music = world.CreateObject("Music").AddComponentWith<audio::AudioSource>(
+//       [](audio::AudioSource& s) { s.outputAudioMixerGroup = audio::MixerGroup::Music; s.loop = true; });
+//   music.SetClip(audio::clips::kMusic);
+//   music.Play();
+//   audio::AudioSystem::Of(world).mixer().SetFloat("MusicVolume", -80.0f);   // music off
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"

@@ -1,0 +1,199 @@
+// Sound: decibels, mixer groups applied to sources, the play record, source lifetimes, the
+// synthesised clips and the device back end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+
+using namespace engine;
+using namespace engine::audio;
+
+namespace {
+
+TEST(DecibelsTest, ConvertToLinearGainWithMinusEightySilent) {
+    struct Case {
+        float db, gain;
+    };
+    const Case cases[] = {{0.0f, 1.0f}, {-6.0f, 0.501187f}, {-20.0f, 0.1f}, {20.0f, 10.0f}, {-79.9f, 1.0116e-4f},
+                          {-80.0f, 0.0f}, {-200.0f, 0.0f}, {40.0f, 10.0f}};
+    for (const Case& c : cases) EXPECT_NEAR(DecibelsToGain(c.db), c.gain, 1e-5f) << c.db << " dB";
+    EXPECT_EQ(DecibelsToGain(-80.0f), 0.0f) << "exactly silent, not merely small";
+    EXPECT_EQ(DecibelsToGain(NAN), 0.0f);
+    EXPECT_FLOAT_EQ(GainToDecibels(1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GainToDecibels(0.0f), -80.0f);
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { AudioSystem::defaultBackend = AudioBackendKind::Null; }
+    void TearDown() override { AudioSystem::defaultBackend = AudioBackendKind::Auto; }
+
+    AudioSource& Source(const char* name, const char* clip, MixerGroup group = MixerGroup::Effects) {
+        return world.CreateObject(name).AddComponentWith<AudioSource>([&](AudioSource& s) {
+            s.playOnAwake = false;
+            s.outputAudioMixerGroup = group;
+            s.clip = AudioSystem::Of(world).clips().Get(clip);
+        });
+    }
+    AudioSystem& audio() { return AudioSystem::Of(world); }
+    AudioMixer& mixer() { return audio().mixer(); }
+
+    World world;
+};
+
+TEST_F(AudioTest, MixerExposesTheTwoVolumesAndRejectsOtherNames) {
+    float db = 1.0f;
+    EXPECT_TRUE(mixer().GetFloat("MusicVolume", db));
+    EXPECT_EQ(db, 0.0f);
+    EXPECT_TRUE(mixer().SetFloat("EffectVolume", -120.0f));
+    EXPECT_TRUE(mixer().GetFloat("EffectVolume", db));
+    EXPECT_EQ(db, -80.0f) << "kept within -80..20";
+    LogCapture log;
+    EXPECT_FALSE(mixer().SetFloat("SfxVolume", 0.0f));
+    EXPECT_FALSE(mixer().GetFloat("SfxVolume", db));
+    EXPECT_TRUE(log.Contains("SfxVolume"));
+}
+
+TEST_F(AudioTest, GroupVolumesApplyToTheSourcesRoutedToThem) {
+    AudioSource& coin = Source("Coin", clips::kCoin);
+    AudioSource& music = Source("Music", clips::kMusic, MixerGroup::Music);
+    coin.volume = 0.5f;
+    mixer().SetFloat("EffectVolume", -6.0f);
+    coin.Play();
+    music.Play();
+    ASSERT_EQ(audio().playLog().size(), 2u);
+    EXPECT_NEAR(audio().playLog()[0].gain, 0.5f * 0.501187f, 1e-5f);
+    EXPECT_EQ(audio().playLog()[0].group, MixerGroup::Effects);
+    EXPECT_NEAR(audio().playLog()[1].gain, 1.0f, 1e-6f) << "the music group is untouched";
+
+    mixer().SetFloat("MusicVolume", -80.0f);
+    EXPECT_EQ(music.outputGain(), 0.0f);
+    EXPECT_NEAR(coin.outputGain(2.0f), 2.0f * 0.5f * 0.501187f, 1e-5f);
+    coin.mute = true;
+    EXPECT_EQ(coin.outputGain(), 0.0f);
+    EXPECT_TRUE(music.isPlaying()) << "a silenced source keeps playing";
+}
+
+TEST_F(AudioTest, NullBackEndRecordsEveryPlayAndEndsItAfterTheClipLength) {
+    AudioSource& tick = Source("Timer", clips::kCountdownTick);
+    tick.Play();
+    tick.PlayOneShot(clips::kCoin, 0.5f);
+    EXPECT_TRUE(tick.isPlaying());
+    ASSERT_EQ(audio().playLog().size(), 2u);
+    const PlayRecord& shot = audio().playLog()[1];
+    EXPECT_EQ(shot.clip, "coin");
+    EXPECT_TRUE(shot.oneShot);
+    EXPECT_EQ(shot.source, "Timer");
+    EXPECT_NEAR(shot.gain, 0.5f, 1e-6f);
+    EXPECT_EQ(audio().PlayCount("countdown_tick"), 1);
+    EXPECT_EQ(audio().activeVoiceCount(), 2);
+
+    float length = tick.clip->length();
+    world.RunFrames(static_cast<int>(std::ceil(length * 60)) + 1, 1.0f / 60);
+    EXPECT_FALSE(tick.isPlaying());
+    world.RunFrames(30, 1.0f / 60);
+    EXPECT_EQ(audio().activeVoiceCount(), 0) << "the one-shot ended too";
+}
+
+TEST_F(AudioTest, LoopingSourcesPlayUntilStoppedDisabledOrDestroyed) {
+    AudioSource& a = Source("A", clips::kMusic, MixerGroup::Music);
+    AudioSource& b = Source("B", clips::kFootstep);
+    AudioSource& c = Source("C", clips::kFootstep);
+    for (AudioSource* s : {&a, &b, &c}) {
+        s->loop = true;
+        s->Play();
+    }
+    world.RunFrames(60 * 10, 1.0f / 60);
+    EXPECT_TRUE(a.isPlaying() && b.isPlaying() && c.isPlaying());
+    a.Stop();
+    b.gameObject().SetActive(false);
+    Destroy(c.gameObject());
+    world.Tick(1.0f / 60);
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_FALSE(b.isPlaying());
+    EXPECT_EQ(audio().activeVoiceCount(), 0);
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsTheClipWheneverTheSourceIsEnabled) {
+    auto& s = world.CreateObject("Ambience").AddComponentWith<AudioSource>([&](AudioSource& src) {
+        src.clip = AudioSystem::Of(world).clips().Get(clips::kMusic);
+        src.loop = true;
+    });
+    EXPECT_TRUE(s.isPlaying());
+    s.SetEnabled(false);
+    s.SetEnabled(true);
+    EXPECT_EQ(audio().PlayCount("music"), 2);
+}
+
+TEST_F(AudioTest, PlayingAgainRestartsTheMainClipInsteadOfLayeringIt) {
+    AudioSource& s = Source("Win", clips::kWin);
+    s.Play();
+    s.Play();
+    EXPECT_EQ(audio().activeVoiceCount(), 1);
+    EXPECT_EQ(audio().PlayCount("win"), 2);
+}
+
+TEST_F(AudioTest, MistakesAreLoggedAndPlayNothing) {
+    LogCapture log;
+    AudioSource& s = Source("Empty", "no_such_clip");
+    EXPECT_EQ(s.clip, nullptr);
+    s.Play();
+    s.PlayOneShot("no_such_clip");
+    EXPECT_EQ(audio().playLog().size(), 0u);
+    EXPECT_EQ(log.Count("no clip named 'no_such_clip'"), 1) << "an unknown name is logged once";
+    EXPECT_TRUE(log.Contains("Play without a clip"));
+}
+
+TEST(ClipLibraryTest, HoldsEveryBuiltInClipAsShortBoundedSound) {
+    AudioClipLibrary library;
+    for (const char* name : {clips::kCoin, clips::kCatch, clips::kRescue, clips::kCountdownTick, clips::kTenSeconds,
+                             clips::kWin, clips::kLose, clips::kButtonClick, clips::kFootstep, clips::kMusic}) {
+        auto clip = library.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->length(), 0.01f) << name;
+        float peak = 0.0f;
+        for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.05f) << name << " is audible";
+        EXPECT_LE(peak, 1.0f) << name;
+    }
+    EXPECT_NEAR(library.Get(clips::kMusic)->length(), 8.0f, 1e-3f);
+    EXPECT_EQ(library.Get(clips::kCoin), AudioClipLibrary().Get(clips::kCoin)) << "made once, shared";
+}
+
+TEST(AudioDeviceTest, AutoPlaysOnTheDeviceWhenOneOpens) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that needs no sound card, unless one is chosen
+    World world;
+    AudioSystem& audio = AudioSystem::Of(world);
+    if (!audio.isDevice()) GTEST_SKIP() << "no audio device here (SDL_AUDIODRIVER=dummy gives one)";
+    auto& s = world.CreateObject("Music").AddComponent<AudioSource>();
+    s.clip = audio.clips().Get(clips::kMusic);
+    s.Play();
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(audio.PlayCount("music"), 1) << "the record is kept on the device too";
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(AudioDeviceTest, AutoFallsBackToTheNullBackEndWithALogLine) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    LogCapture log;
+    {
+        World world;
+        AudioSystem& audio = AudioSystem::Of(world);
+        EXPECT_FALSE(audio.isDevice());
+        EXPECT_TRUE(log.Contains("no audio device"));
+        auto& s = world.CreateObject("Coin").AddComponent<AudioSource>();
+        s.PlayOneShot(clips::kCoin);
+        EXPECT_EQ(audio.PlayCount("coin"), 1);
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
