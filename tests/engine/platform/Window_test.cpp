@@ -2,38 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "EnvPatch.h"
+
 using engine::platform::Window;
-
-namespace {
-
-// Sets or unsets environment variables for one test and puts them back afterwards.
-class EnvPatch {
-public:
-    void Set(const char* name, const char* value) {
-        Remember(name);
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvPatch() {
-        for (auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void Remember(const char* name) {
-        const char* v = std::getenv(name);
-        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-}  // namespace
 
 TEST(Window, WithoutADisplayCreationFailsWithAMessageThatNamesTheWayOut) {
     EnvPatch env;

@@ -1,0 +1,151 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlatformSystem.h"
+
+namespace engine::platform {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+UrlCheck Refuse(std::string reason) { return {false, std::move(reason)}; }
+
+// For log lines: a refused link may carry anything, so show it short and printable.
+std::string Printable(std::string_view url) {
+    std::string out;
+    for (char c : url.substr(0, 120)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
+    }
+    if (url.size() > 120) out += "...";
+    return out;
+}
+
+bool IdChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+}
+
+}  // namespace
+
+UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allowedHosts) {
+    if (url.empty()) return Refuse("the link is empty");
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f) return Refuse("the link holds spaces, control or non-ASCII characters");
+        if (c == '\\') return Refuse("the link holds a backslash");
+    }
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return Refuse("the link has no scheme");
+    const std::string_view scheme = url.substr(0, colon);
+    std::string_view rest = url.substr(colon + 1);
+
+    if (EqualsNoCase(scheme, "market")) {
+        constexpr std::string_view kDetails = "//details?id=";
+        if (rest.substr(0, kDetails.size()) != kDetails) return Refuse("only market://details?id=... store links open");
+        std::string_view id = rest.substr(kDetails.size());
+        id = id.substr(0, id.find('&'));
+        if (id.empty() || !std::all_of(id.begin(), id.end(), IdChar))
+            return Refuse("the store link's id is not an application identifier");
+        return {true, ""};
+    }
+    if (!EqualsNoCase(scheme, "https")) return Refuse("only https: and market: links open");
+    if (rest.substr(0, 2) != "//") return Refuse("the https link has no host");
+    rest.remove_prefix(2);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) return Refuse("the link carries a user name");
+    std::string_view host = authority;
+    if (const size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
+        const std::string_view port = authority.substr(portColon + 1);
+        if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return Refuse("the link's port is not a number");
+        host = authority.substr(0, portColon);
+    }
+    if (host.empty()) return Refuse("the https link has no host");
+    for (const std::string& allowed : allowedHosts)
+        if (EqualsNoCase(host, allowed)) return {true, ""};
+    return Refuse(fmt::format("the host \"{}\" is not in the allow-list", host));
+}
+
+Application::Application(World& world) : world_(world) {
+    opener_ = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Warn("OpenURL: the system could not open the link: {}", SDL_GetError());
+        return false;
+    };
+}
+
+std::string Application::identifier() const { return settings_.GetString("applicationIdentifier"); }
+
+std::string Application::PrivacyPolicyUrl() const { return settings_.GetString("privacyPolicyUrl"); }
+
+std::string Application::StorePageUrl() const {
+    const std::string page = settings_.GetString("storePageUrl");
+    return page.empty() ? "market://details?id=" + identifier() : page;
+}
+
+NetworkReachability Application::internetReachability() const {
+    if (forcedReachability_ >= 0) return static_cast<NetworkReachability>(forcedReachability_);
+    return settings_.GetBool("internetReachable", true) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                        : NetworkReachability::NotReachable;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    const UrlCheck check = CheckOpenUrl(url, settings_.GetList("openUrlAllowedHosts"));
+    if (!check.allowed) {
+        Log::Warn("OpenURL refused \"{}\": {}", Printable(url), check.reason);
+        return false;
+    }
+    Log::Info("OpenURL \"{}\"", Printable(url));
+    return opener_ ? opener_(std::string(url)) : false;
+}
+
+int Application::Run(const LoopOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    PlatformSystem& platform = PlatformSystem::Of(world_);
+    int frames = 0;
+    int appliedVSync = platform.window() ? platform.window()->vSyncCount() : 0;
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
+
+    while (!world_.quitRequested() && (options.maxFrames <= 0 || frames < options.maxFrames)) {
+        Window* window = platform.window();
+        if (window && vSyncCount != appliedVSync) {
+            window->SetVSyncCount(vSyncCount);
+            appliedVSync = vSyncCount;  // asked once; a refusal was logged by the window
+        }
+        if (platform.paused() && !runInBackground) {
+            platform.WaitForEvents(100);
+            last = deadline = Clock::now();  // the minimised span is not game time
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        const float dt = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime
+                                                       : std::chrono::duration<float>(now - last).count();
+        last = now;
+        world_.Tick(dt);
+        ++frames;
+        if (options.afterFrame) options.afterFrame(world_);
+
+        const bool displayPaces = window && appliedVSync != 0;
+        if (options.pace && targetFrameRate > 0 && !displayPaces) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+            deadline += period;
+            const Clock::time_point after = Clock::now();
+            if (deadline < after - period) deadline = after;  // far behind: do not race to catch up
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+    return frames;
+}
+
+}  // namespace engine::platform
