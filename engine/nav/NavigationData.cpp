@@ -1,0 +1,267 @@
+#include "engine/nav/NavigationData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <Recast.h>
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "engine/nav/NavInternal.h"
+
+namespace engine::nav {
+
+void NavGeometry::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
+    auto base = static_cast<uint32_t>(vertices.size());
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    indices.insert(indices.end(), {base, base + 1, base + 2});
+}
+
+void NavGeometry::AddBox(const Vec3& center, const Vec3& size) {
+    Vec3 h = size * 0.5f;
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < 8; ++i)
+        vertices.push_back(center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
+    // Corner i has x from bit 0, y from bit 1, z from bit 2. Each face is wound so that
+    // (b - a) x (c - a) points out of the box.
+    static const uint32_t faces[12][3] = {
+        {2, 6, 7}, {2, 7, 3},  // +Y (top, walkable)
+        {0, 1, 5}, {0, 5, 4},  // -Y
+        {1, 3, 7}, {1, 7, 5},  // +X
+        {0, 4, 6}, {0, 6, 2},  // -X
+        {4, 5, 7}, {4, 7, 6},  // +Z
+        {0, 2, 3}, {0, 3, 1},  // -Z
+    };
+    for (auto& f : faces) indices.insert(indices.end(), {base + f[0], base + f[1], base + f[2]});
+}
+
+namespace {
+
+// Collects Recast's own error messages so a failed step can say why.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) {}
+    std::string lastError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(0, len)));
+    }
+};
+
+struct Heightfields {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* mesh = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~Heightfields() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(mesh);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+std::string CheckGeometry(const NavGeometry& g) {
+    if (g.indices.empty() || g.vertices.empty()) return "no triangles";
+    if (g.indices.size() % 3 != 0)
+        return fmt::format("{} indices is not a whole number of triangles", g.indices.size());
+    for (size_t i = 0; i < g.indices.size(); ++i)
+        if (g.indices[i] >= g.vertices.size())
+            return fmt::format("index {} is {}, past the {} vertices", i, g.indices[i], g.vertices.size());
+    for (size_t i = 0; i < g.vertices.size(); ++i)
+        if (!std::isfinite(g.vertices[i].x) || !std::isfinite(g.vertices[i].y) || !std::isfinite(g.vertices[i].z))
+            return fmt::format("vertex {} is not a finite number", i);
+    return {};
+}
+
+std::string CheckSettings(const NavBuildSettings& s) {
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell size and cell height must be above 0";
+    if (!(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
+        return "agent height must be above 0, radius and climb at least 0";
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return "agent slope must be in [0, 90)";
+    if (s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON) return "vertices per polygon must be in [3, 6]";
+    return {};
+}
+
+}  // namespace
+
+struct NavBuilder {
+    static NavBuildResult Build(const std::string& level, const NavGeometry& g, const NavBuildSettings& s) {
+        auto fail = [&](const std::string& why) {
+            return NavBuildResult{nullptr, fmt::format("navigation data for level \"{}\": {}", level, why)};
+        };
+        if (std::string bad = CheckGeometry(g); !bad.empty()) return fail(bad);
+        if (std::string bad = CheckSettings(s); !bad.empty()) return fail(bad);
+
+        const float* verts = &g.vertices[0].x;
+        const int nv = static_cast<int>(g.vertices.size());
+        const int nt = g.triangleCount();
+        std::vector<int> tris(g.indices.begin(), g.indices.end());
+
+        float bmin[3], bmax[3];
+        rcCalcBounds(verts, nv, bmin, bmax);
+        // Span tops are rounded up to the next cell boundary; starting the grid just under one
+        // cell below the lowest point puts floors at whole cell heights above it exactly on
+        // their real height instead of up to one cell above it.
+        bmin[1] -= s.cellHeight * 0.99f;
+        bmax[1] += s.cellHeight;
+        if (bmax[0] - bmin[0] < s.cellSize * 3 || bmax[2] - bmin[2] < s.cellSize * 3)
+            return fail(fmt::format("geometry is {:.3g} x {:.3g} units across, too small to walk on",
+                                    bmax[0] - bmin[0], bmax[2] - bmin[2]));
+
+        rcConfig cfg{};
+        cfg.cs = s.cellSize;
+        cfg.ch = s.cellHeight;
+        cfg.walkableSlopeAngle = s.agentMaxSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+        cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+        cfg.maxSimplificationError = s.edgeMaxError;
+        cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+        cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+        cfg.maxVertsPerPoly = s.vertsPerPoly;
+        cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+        cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+        rcVcopy(cfg.bmin, bmin);
+        rcVcopy(cfg.bmax, bmax);
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        if (cfg.width > 0xfffe || cfg.height > 0xfffe || (bmax[1] - bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT)
+            return fail(fmt::format("geometry of {} x {} cells is too large for cell size {}", cfg.width,
+                                    cfg.height, cfg.cs));
+
+        BuildContext ctx;
+        Heightfields hf;
+        auto step = [&](bool ok, const char* what) {
+            return ok ? std::string() : std::string(what) + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
+        };
+        std::string err;
+
+        hf.solid = rcAllocHeightfield();
+        if (!hf.solid || !rcCreateHeightfield(&ctx, *hf.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return fail(step(false, "out of memory for the height field"));
+        std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+        if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; }))
+            return fail(fmt::format("none of the {} triangles faces up (walkable triangles need (b - a) x (c - a) "
+                                    "pointing to +Y)", nt));
+        if (!(err = step(rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *hf.solid,
+                                              cfg.walkableClimb),
+                         "rasterising failed")).empty())
+            return fail(err);
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf.solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf.solid);
+
+        hf.compact = rcAllocCompactHeightfield();
+        if (!hf.compact) return fail("out of memory for the compact height field");
+        if (!(err = step(rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.solid, *hf.compact),
+                         "compacting failed")).empty())
+            return fail(err);
+        if (!(err = step(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *hf.compact), "eroding failed")).empty())
+            return fail(err);
+        if (!(err = step(rcBuildDistanceField(&ctx, *hf.compact), "distance field failed")).empty() ||
+            !(err = step(rcBuildRegions(&ctx, *hf.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea),
+                         "regions failed")).empty())
+            return fail(err);
+
+        hf.contours = rcAllocContourSet();
+        if (!hf.contours) return fail("out of memory for contours");
+        if (!(err = step(rcBuildContours(&ctx, *hf.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *hf.contours),
+                         "contours failed")).empty())
+            return fail(err);
+        if (hf.contours->nconts == 0)
+            return fail(fmt::format("no walkable area is left (floors narrower than {} units or lower than {} "
+                                    "under a ceiling, or islands under {} cells across)",
+                                    2 * s.agentRadius, s.agentHeight, s.regionMinSize));
+
+        hf.mesh = rcAllocPolyMesh();
+        if (!hf.mesh) return fail("out of memory for polygons");
+        if (!(err = step(rcBuildPolyMesh(&ctx, *hf.contours, cfg.maxVertsPerPoly, *hf.mesh), "polygons failed")).empty())
+            return fail(err);
+        hf.detail = rcAllocPolyMeshDetail();
+        if (!hf.detail) return fail("out of memory for height detail");
+        if (!(err = step(rcBuildPolyMeshDetail(&ctx, *hf.mesh, *hf.compact, cfg.detailSampleDist,
+                                                cfg.detailSampleMaxError, *hf.detail),
+                         "height detail failed")).empty())
+            return fail(err);
+        if (hf.mesh->npolys == 0) return fail("no walkable polygons");
+        if (hf.mesh->nverts >= 0xffff) return fail(fmt::format("{} vertices is too many for one tile", hf.mesh->nverts));
+
+        for (int i = 0; i < hf.mesh->npolys; ++i) {
+            hf.mesh->flags[i] = hf.mesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+            if (hf.mesh->areas[i] == RC_WALKABLE_AREA) hf.mesh->areas[i] = kGroundArea;
+        }
+
+        dtNavMeshCreateParams params{};
+        params.verts = hf.mesh->verts;
+        params.vertCount = hf.mesh->nverts;
+        params.polys = hf.mesh->polys;
+        params.polyAreas = hf.mesh->areas;
+        params.polyFlags = hf.mesh->flags;
+        params.polyCount = hf.mesh->npolys;
+        params.nvp = hf.mesh->nvp;
+        params.detailMeshes = hf.detail->meshes;
+        params.detailVerts = hf.detail->verts;
+        params.detailVertsCount = hf.detail->nverts;
+        params.detailTris = hf.detail->tris;
+        params.detailTriCount = hf.detail->ntris;
+        params.walkableHeight = s.agentHeight;
+        params.walkableRadius = s.agentRadius;
+        params.walkableClimb = s.agentMaxClimb;
+        rcVcopy(params.bmin, hf.mesh->bmin);
+        rcVcopy(params.bmax, hf.mesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* out = nullptr;
+        int outSize = 0;
+        if (!dtCreateNavMeshData(&params, &out, &outSize)) return fail("Detour could not pack the polygons");
+
+        auto data = std::make_shared<NavigationData>();
+        data->name_ = level;
+        data->settings_ = s;
+        data->polygonCount_ = hf.mesh->npolys;
+        data->tile_.assign(out, out + outSize);
+        dtFree(out);
+        TileView view(data->tile_.data());
+        Vec3 lo(1e30f), hi(-1e30f);
+        view.ForEachVertex([&](float* v) {
+            lo = glm::min(lo, Vec3(v[0], v[1], v[2]));
+            hi = glm::max(hi, Vec3(v[0], v[1], v[2]));
+        });
+        data->boundsMin_ = lo;
+        data->boundsMax_ = hi;
+        return NavBuildResult{std::move(data), {}};
+    }
+};
+
+NavBuildResult BuildNavigationData(const std::string& levelName, const NavGeometry& geometry,
+                                   const NavBuildSettings& settings) {
+    return NavBuilder::Build(levelName, geometry, settings);
+}
+
+const NavBuildResult& NavDataCache::Get(const std::string& templateName, const GeometrySource& geometry,
+                                        const NavBuildSettings& settings) {
+    auto it = results_.find(templateName);
+    if (it != results_.end()) return it->second;
+    NavBuildResult result = geometry ? BuildNavigationData(templateName, geometry(), settings)
+                                     : NavBuildResult{nullptr, fmt::format("navigation data for level \"{}\": no "
+                                                                           "geometry source", templateName)};
+    return results_.emplace(templateName, std::move(result)).first->second;
+}
+
+const NavBuildResult* NavDataCache::Find(const std::string& templateName) const {
+    auto it = results_.find(templateName);
+    return it == results_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine::nav
