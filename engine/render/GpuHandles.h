@@ -11,12 +11,14 @@ struct GpuMesh {
     uint64_t uploadedVersion = 0;
     uint32_t vboBytes = 0, iboBytes = 0;
     int generation = 0;
+    bool valid = false;  // indices all name existing vertices
 };
 
 struct GpuTexture {
     uint32_t texture = 0, framebuffer = 0, depth = 0;
     uint64_t uploadedVersion = 0;
     int generation = 0;
+    uint8_t filter = 255, wrap = 255;  // sampler state last applied
 };
 
 }  // namespace engine::render::detail

@@ -49,7 +49,7 @@ public:
 
     // Editing. Arrays that are set must all have vertexCount() entries when drawn; missing
     // normals, uvs or colours are drawn as (0,1,0), (0,0) and white. Indices are vertex
-    // numbers; triangles wind counter-clockwise seen from their front.
+    // numbers; a triangle (a, b, c) faces the side (b - a) x (c - a) points to.
     void Clear();  // vertices, attributes and indices; keeps the name and dynamic flag
     void SetVertices(std::span<const Vec3> vertices);
     void SetNormals(std::span<const Vec3> normals);
@@ -92,9 +92,10 @@ public:
     // Flat disc in the XZ plane facing +Y.
     static std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 24);
     // Flat fan in the XZ plane facing +Y: apex at the origin, centred on +Z, opening the
-    // given full angle in degrees; uv (0.5, 0.5) at the apex, the rim on the unit circle of uv.
+    // given full angle in degrees; uv (0.5, 0.5) at the apex, the rim 0.5 away from it.
     static std::shared_ptr<Mesh> Fan(float radius = 1.0f, float angleDegrees = 90.0f, int segments = 16);
-    // Quad in the XY plane facing -Z (towards a camera looking along +Z), uv 0..1.
+    // Quad in the XY plane facing -Z (towards a camera looking along +Z), uv 0..1 with u
+    // growing along +X (the viewer's right).
     static std::shared_ptr<Mesh> Quad(const Vec2& size = Vec2(1.0f));
 
     // Back-end state; not for game code.

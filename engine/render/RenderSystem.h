@@ -43,9 +43,9 @@ struct RenderSettings {
     Color fogColor{0.75f, 0.89f, 0.97f, 1.0f};
     float fogStartDistance = 18.0f;  // world units from the camera, linear fog
     float fogEndDistance = 60.0f;
-    Color ambientColor{0.55f, 0.58f, 0.65f, 1.0f};
+    Color ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
     Vec3 lightDirection{-0.35f, -0.85f, 0.4f};  // the way the light travels (need not be unit)
-    Color lightColor{0.95f, 0.93f, 0.88f, 1.0f};
+    Color lightColor{0.62f, 0.6f, 0.55f, 1.0f};
 };
 
 // What the last frame drew (also counted on the null back end).

@@ -1,0 +1,137 @@
+#include "engine/render/BuiltinShaders.h"
+
+namespace engine::render {
+
+namespace {
+
+// Shared vertex stage: world position, uv and vertex colour for the fragment stage.
+constexpr const char* kVertex = R"(layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_ObjectToWorld;
+uniform mat4 u_MVP;
+out vec3 v_worldPos;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_worldPos = (u_ObjectToWorld * vec4(a_position, 1.0)).xyz;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_MVP * vec4(a_position, 1.0);
+}
+)";
+
+// Linear fog by distance from the camera; u_FogParams = (start, end, on).
+constexpr const char* kFogFunction = R"(uniform vec3 u_CameraPos;
+uniform vec4 u_FogColor;
+uniform vec3 u_FogParams;
+vec3 ApplyFog(vec3 color, vec3 worldPos) {
+    if (u_FogParams.z < 0.5) return color;
+    float dist = length(u_CameraPos - worldPos);
+    float keep = clamp((u_FogParams.y - dist) / max(u_FogParams.y - u_FogParams.x, 0.0001), 0.0, 1.0);
+    return mix(u_FogColor.rgb, color, keep);
+}
+)";
+
+// Flat shading from the screen-space derivatives of the world position: every triangle gets
+// its own face normal whatever the mesh's normals, which gives the low-poly look.
+constexpr const char* kLitFragment = R"(in vec3 v_worldPos;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 u_AmbientColor;
+uniform vec4 u_LightColor;
+uniform vec3 u_LightDir;
+layout(location = 0) out vec4 fragColor;
+FOG_FUNCTION
+void main() {
+    vec3 n = cross(dFdx(v_worldPos), dFdy(v_worldPos));
+    n = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    if (dot(n, u_CameraPos - v_worldPos) < 0.0) n = -n;
+    vec4 albedo = _Color * v_color * texture(_MainTex, v_uv);
+    float diffuse = max(dot(n, normalize(-u_LightDir)), 0.0);
+    // A little sky light from above keeps the sides from going flat grey.
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 light = u_AmbientColor.rgb * (0.75 + 0.25 * sky) + u_LightColor.rgb * diffuse;
+    fragColor = vec4(ApplyFog(albedo.rgb * light, v_worldPos), albedo.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(in vec3 v_worldPos;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+FOG_FUNCTION
+void main() {
+    vec4 c = _Color * v_color * texture(_MainTex, v_uv);
+    fragColor = vec4(ApplyFog(c.rgb, v_worldPos), c.a);
+}
+)";
+
+constexpr const char* kPlainFragment = R"(uniform vec4 _Color;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = _Color;
+}
+)";
+
+constexpr const char* kDepthFragment = R"(in vec3 v_worldPos;
+uniform vec3 u_CameraPos;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(length(v_worldPos - u_CameraPos), 0.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kLinesFragment = R"(in vec4 v_color;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = v_color;
+}
+)";
+
+std::string WithFog(const char* source) {
+    std::string s = source;
+    s.replace(s.find("FOG_FUNCTION"), 12, kFogFunction);
+    return s;
+}
+
+}  // namespace
+
+std::vector<ShaderDef> BuiltinShaderDefs() {
+    std::vector<ShaderDef> defs;
+    defs.push_back({.name = "Lit", .vertexSource = kVertex, .fragmentSource = WithFog(kLitFragment), .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "Unlit", .vertexSource = kVertex, .fragmentSource = WithFog(kUnlitFragment), .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "UnlitTransparent",
+                    .vertexSource = kVertex,
+                    .fragmentSource = WithFog(kUnlitFragment),
+                    .tags = {{"RenderType", "Transparent"}},
+                    .queue = kQueueTransparent,
+                    .blend = BlendMode::Alpha,
+                    .zWrite = false,
+                    .cull = CullMode::Off});
+    defs.push_back({.name = "UnlitAdditive",
+                    .vertexSource = kVertex,
+                    .fragmentSource = WithFog(kUnlitFragment),
+                    .tags = {{"RenderType", "Transparent"}},
+                    .queue = kQueueTransparent,
+                    .blend = BlendMode::Additive,
+                    .zWrite = false,
+                    .cull = CullMode::Off});
+    defs.push_back({.name = "PlainColor", .vertexSource = kVertex, .fragmentSource = kPlainFragment, .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "DepthDistance", .vertexSource = kVertex, .fragmentSource = kDepthFragment, .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "DebugLines",
+                    .vertexSource = kVertex,
+                    .fragmentSource = kLinesFragment,
+                    .tags = {},
+                    .queue = kQueueOverlay,
+                    .zWrite = false,
+                    .zTest = false,
+                    .cull = CullMode::Off});
+    return defs;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,345 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace engine::render {
+
+namespace {
+
+thread_local RenderBackend* activeGl = nullptr;
+
+// One thing to draw in a camera pass.
+struct PassItem {
+    DrawCall call;
+    int queue;
+    float depth;  // distance along the view axis
+};
+
+// Frustum test of a world box against the six planes of a view-projection matrix.
+bool BoxVisible(const Mat4& vp, const Bounds& b) {
+    Mat4 t = glm::transpose(vp);
+    Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const Vec4& p : planes) {
+        Vec3 n(p);
+        float r = glm::dot(glm::abs(n), b.extents);
+        if (glm::dot(n, b.center) + p.w < -r) return false;
+    }
+    return true;
+}
+
+// The shader a renderer's material draws with in a pass, or nullptr when the replacement's tag
+// rules skip it.
+const Shader* PassShader(const Material& m, const Shader* replacement, const std::string& tag) {
+    const Shader* own = m.shader().get();
+    if (!replacement) return own;
+    if (!tag.empty()) {
+        if (!own || !own->HasTag(tag)) return nullptr;
+        const std::string& want = replacement->GetTag(tag);
+        if (!want.empty() && want != own->GetTag(tag)) return nullptr;
+    }
+    return replacement;
+}
+
+}  // namespace
+
+// Everything a pass needs, kept between frames so passes allocate nothing once warm.
+struct PassScratch {
+    std::vector<PassItem> items;
+};
+
+RenderSystem::RenderSystem(World& world) : world_(world), backend_(MakeNullBackend()) {
+    world.Subscribe(FramePhase::Render, *this);
+}
+
+RenderSystem::~RenderSystem() { UseNull(); }
+
+RenderSystem& RenderSystem::Of(World& world) { return world.GetSystem<RenderSystem>(); }
+
+RenderBackend* RenderSystem::ActiveBackend() { return activeGl; }
+
+bool RenderSystem::UseGL() {
+    if (isGL()) return true;
+    auto gl = MakeGlBackend();
+    if (!gl) return false;
+    backend_ = std::move(gl);
+    activeGl = backend_.get();
+    return true;
+}
+
+void RenderSystem::UseNull() {
+    if (!isGL()) return;
+    if (activeGl == backend_.get()) activeGl = nullptr;
+    activeTarget_ = nullptr;
+    backend_ = MakeNullBackend();
+}
+
+bool RenderSystem::isGL() const { return backend_ && backend_->isGL(); }
+
+void RenderSystem::SetDrawableSize(glm::ivec2 size) {
+    if (size.x < 1 || size.y < 1) {
+        Log::Warn("RenderSystem::SetDrawableSize: {} x {} is not a size; ignored", size.x, size.y);
+        return;
+    }
+    drawableSize_ = size;
+}
+
+int RenderSystem::AddOverlay(int order, std::function<void(RenderSystem&)> draw) {
+    int id = nextOverlayId_++;
+    Overlay o{id, order, std::move(draw)};
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order, [](int ord, const Overlay& x) { return ord < x.order; });
+    overlays_.insert(at, std::move(o));
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::RequestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+
+void RenderSystem::DrawMesh(std::shared_ptr<const Mesh> mesh, const Mat4& objectToWorld, std::shared_ptr<const Material> material, int layer,
+                            const Camera* camera, const MaterialPropertyBlock* block, int subMesh) {
+    if (!mesh || !material) {
+        Log::Warn("RenderSystem::DrawMesh: needs a mesh and a material; nothing drawn");
+        return;
+    }
+    QueuedDraw& q = queued_.emplace_back();
+    q.mesh = std::move(mesh);
+    q.material = std::move(material);
+    q.matrix = objectToWorld;
+    q.layer = layer;
+    q.camera = camera;
+    q.block = block && !block->isEmpty() ? std::make_shared<MaterialPropertyBlock>(*block) : nullptr;
+    q.subMesh = subMesh;
+}
+
+void RenderSystem::DrawMeshNow(const Mesh& mesh, const Mat4& objectToWorld, const Material& material, const Mat4& worldToCamera,
+                               const Mat4& projection, const MaterialPropertyBlock* block, int subMesh) {
+    ViewState view;
+    view.worldToCamera = worldToCamera;
+    view.projection = projection;
+    view.cameraPosition = Vec3(glm::inverse(worldToCamera)[3]);
+    view.settings = &settings;
+    view.time = static_cast<float>(world_.time().time);
+    backend_->SetView(view);
+    DrawCall call;
+    call.mesh = &mesh;
+    call.subMesh = subMesh;
+    call.objectToWorld = &objectToWorld;
+    call.material = &material;
+    call.shader = material.shader().get();
+    call.rendererBlock = block;
+    backend_->Draw(call);
+    ++building_.drawCalls;
+}
+
+void RenderSystem::SetRenderTarget(RenderTexture* target) {
+    activeTarget_ = target;
+    glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : drawableSize_;
+    backend_->BindTarget(target, {0, 0, size.x, size.y});
+}
+
+void RenderSystem::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color) {
+    backend_->Clear(clearColor, clearDepth, color);
+}
+
+void RenderSystem::SetScissor(std::optional<glm::ivec4> rect) { backend_->SetScissor(rect); }
+
+void RenderSystem::CopyTexture(const RenderTexture& source, Texture& destination) {
+    if (source.width() != destination.width() || source.height() != destination.height()) {
+        Log::Warn("RenderSystem::CopyTexture: sizes differ ({} x {} into {} x {}); ignored", source.width(), source.height(),
+                  destination.width(), destination.height());
+        return;
+    }
+    backend_->CopyTexture(source, destination);
+}
+
+bool RenderSystem::ReadScreen(Image& out) {
+    out.Resize(drawableSize_.x, drawableSize_.y);
+    return backend_->ReadScreen(out);
+}
+
+void RenderSystem::Register(MeshRenderer& r) {
+    if (std::find(renderers_.begin(), renderers_.end(), &r) == renderers_.end()) renderers_.push_back(&r);
+}
+void RenderSystem::Unregister(MeshRenderer& r) { std::erase(renderers_, &r); }
+void RenderSystem::Register(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+}
+void RenderSystem::Unregister(Camera& c) { std::erase(cameras_, &c); }
+
+void RenderSystem::RunPhase(FramePhase phase, World&) {
+    if (phase != FramePhase::Render) return;
+    RenderFrame();
+}
+
+void RenderSystem::RenderFrame() {
+    building_ = {};
+    backend_->BeginFrame(drawableSize_);
+
+    // Cameras by depth; equal depths keep their enabling order.
+    sortedCameras_.assign(cameras_.begin(), cameras_.end());
+    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    bool screenCleared = false;
+    for (Camera* cam : sortedCameras_) {
+        if (!cam->isActiveAndEnabled()) continue;
+        if (!cam->targetTexture) screenCleared = true;
+        RenderCamera(*cam, cam->replacementShader(), cam->replacementTag());
+    }
+    // No screen camera: the screen still shows the background rather than last frame's image.
+    SetRenderTarget(nullptr);
+    if (!screenCleared) backend_->Clear(true, true, settings.backgroundColor);
+
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        SetRenderTarget(nullptr);
+        if (overlays_[i].draw) overlays_[i].draw(*this);
+    }
+    SetRenderTarget(nullptr);
+    SetScissor(std::nullopt);
+
+    WriteScreenshots();
+    backend_->EndFrame();
+    queued_.clear();
+    stats_ = building_;
+}
+
+void RenderSystem::WriteScreenshots() {
+    if (screenshots_.empty()) return;
+    Image shot;
+    if (!ReadScreen(shot)) {
+        shot.Resize(drawableSize_.x, drawableSize_.y);
+        Color c = glm::clamp(settings.backgroundColor, 0.0f, 1.0f) * 255.0f + 0.5f;
+        shot.Fill(glm::u8vec4(c));
+    }
+    for (const std::string& path : screenshots_) shot.WritePng(path);
+    screenshots_.clear();
+}
+
+void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& replacementPtr, const std::string& tag) {
+    static PassScratch scratch;  // main thread only
+    RenderTexture* target = cam.targetTexture.get();
+    glm::ivec2 size = target ? glm::ivec2(target->width(), target->height()) : drawableSize_;
+    glm::ivec4 viewport(static_cast<int>(cam.rect.x * size.x), static_cast<int>(cam.rect.y * size.y), cam.pixelSize().x, cam.pixelSize().y);
+    backend_->BindTarget(target, viewport);
+    ++building_.cameras;
+
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Background: backend_->Clear(true, true, settings.backgroundColor); break;
+        case CameraClearFlags::SolidColor: backend_->Clear(true, true, cam.backgroundColor); break;
+        case CameraClearFlags::Depth: backend_->Clear(false, true, cam.backgroundColor); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    ViewState view;
+    view.worldToCamera = cam.worldToCameraMatrix();
+    view.projection = cam.projectionMatrix();
+    view.cameraPosition = cam.transform().position();
+    view.settings = &settings;
+    view.time = static_cast<float>(world_.time().time);
+    backend_->SetView(view);
+    Mat4 vp = view.projection * view.worldToCamera;
+    const Shader* replacement = replacementPtr.get();
+
+    auto& items = scratch.items;
+    items.clear();
+    auto add = [&](const Mesh* mesh, int subMesh, const Mat4* matrix, const Material* mat, const MaterialPropertyBlock* rb,
+                   const MaterialPropertyBlock* sb, const Bounds& wb) {
+        const Shader* shader = PassShader(*mat, replacement, tag);
+        if (!shader) {
+            ++building_.culled;
+            return;
+        }
+        PassItem& it = items.emplace_back();
+        it.call = {mesh, subMesh, matrix, mat, shader, rb, sb};
+        it.queue = replacement ? shader->queue() : mat->queue();
+        it.depth = -(view.worldToCamera * Vec4(wb.center, 1.0f)).z;
+    };
+
+    for (MeshRenderer* r : renderers_) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!(cam.cullingMask & (1u << (r->layer() & 31)))) {
+            ++building_.culled;
+            continue;
+        }
+        const Mesh* mesh = r->ResolvedMesh();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        const Mat4& m = r->transform().localToWorldMatrix();
+        Bounds wb = mesh->bounds().Transformed(m);
+        if (!BoxVisible(vp, wb)) {
+            ++building_.culled;
+            continue;
+        }
+        const MaterialPropertyBlock* rb = r->PropertyBlockFor(-1);
+        for (size_t slot = 0; slot < r->sharedMaterials.size(); ++slot) {
+            const Material* mat = r->sharedMaterials[slot].get();
+            if (!mat) continue;
+            int sub = std::min(static_cast<int>(slot), mesh->subMeshCount() - 1);
+            add(mesh, sub, &m, mat, rb, r->PropertyBlockFor(static_cast<int>(slot)), wb);
+        }
+    }
+    for (const QueuedDraw& q : queued_) {
+        if (q.camera ? q.camera != &cam : !(cam.cullingMask & (1u << (q.layer & 31)))) continue;
+        Bounds wb = q.mesh->bounds().Transformed(q.matrix);
+        if (!BoxVisible(vp, wb)) continue;
+        add(q.mesh.get(), q.subMesh, &q.matrix, q.material.get(), q.block.get(), nullptr, wb);
+    }
+
+    // Opaque queues front to back by program (fewer state changes), transparent back to front.
+    std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= kQueueTransparent) return a.depth > b.depth;
+        if (a.call.shader != b.call.shader) return a.call.shader < b.call.shader;
+        return a.depth < b.depth;
+    });
+    for (const PassItem& it : items) {
+        backend_->Draw(it.call);
+        ++building_.drawCalls;
+        building_.triangles += static_cast<int>(it.call.mesh->indices(it.call.subMesh).size() / 3);
+    }
+
+    // Developer lines over screen cameras.
+    if (!target) {
+        if (auto* dbg = world_.FindSystem<DebugDraw>(); dbg && dbg->enabled && !dbg->lines().empty()) {
+            static Mesh lines("DebugLines");
+            static std::vector<Vec3> pts;
+            static std::vector<Color> cols;
+            static std::vector<uint32_t> idx;
+            pts.clear();
+            cols.clear();
+            idx.clear();
+            for (const auto& l : dbg->lines()) {
+                idx.push_back(static_cast<uint32_t>(pts.size()));
+                pts.push_back(l.a);
+                idx.push_back(static_cast<uint32_t>(pts.size()));
+                pts.push_back(l.b);
+                cols.push_back(l.color);
+                cols.push_back(l.color);
+            }
+            lines.MarkDynamic();
+            lines.SetVertices(pts);
+            lines.SetColors(cols);
+            lines.SetIndices(idx, MeshTopology::Lines);
+            static Material mat(Shader::Find("DebugLines"));
+            static const Mat4 identity(1.0f);
+            DrawCall call{&lines, 0, &identity, &mat, mat.shader().get(), nullptr, nullptr};
+            backend_->Draw(call);
+            ++building_.drawCalls;
+        }
+    }
+    // Back to the target immediate drawing was using.
+    glm::ivec2 asz = activeTarget_ ? glm::ivec2(activeTarget_->width(), activeTarget_->height()) : drawableSize_;
+    backend_->BindTarget(activeTarget_, {0, 0, asz.x, asz.y});
+}
+
+}  // namespace engine::render
