@@ -10,6 +10,8 @@
 // release waits one frame) so neither is lost.
 // Input sources (the SDL platform, ScriptedInput, a bot) are polled in the same phase, after
 // the roll-over and before the queue is applied, so what they feed counts this frame.
+// Scripted feeding for tests and bots: ScriptedInput (engine/input/ScriptedInput.h) queues
+// events for given frame numbers.
 // What it does not: no multi-touch beyond the pointer, no text entry, no key repeat, no
 // gamepads. It opens no window: the platform (engine/platform) feeds it from SDL.
 //
@@ -113,7 +115,8 @@ private:
 
     void Roll();
     void ApplyQueue();
-    // Applies one event; false when it must wait for the next frame.
+    // Applies one event; false when it must wait for the next frame (a release of something
+    // pressed this frame, or a press of something released this frame).
     bool Apply(const Event& e);
     void MovePointer(Vec2 pos);
     static bool ValidButton(int b);
