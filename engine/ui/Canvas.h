@@ -1,0 +1,64 @@
+#pragma once
+// Canvas: the root of a screen. Put it on a root scene object (no parent); its RectTransform
+// covers the whole drawable, and its children are laid out inside it in canvas units.
+//
+// Scaling: a canvas unit is one pixel of the reference resolution (portrait 1080 x 1920).
+// The scale factor from canvas units to screen pixels blends the width ratio and the height
+// ratio in log space: scale = (sw/rw)^(1-m) * (sh/rh)^m with m = matchWidthOrHeight.
+// m = 0 matches the width (the canvas is always 1080 units wide), m = 1 the height, and the
+// default 0.5 keeps both within the square root of an aspect change of the reference, so a
+// portrait layout survives a taller phone and a landscape desktop window alike.
+// Canvases draw in ascending sortOrder (equal orders in creation order); a higher order is
+// on top and gets pointer events first.
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+    // 0 = match width, 1 = match height, between = log-space blend (see above). [0, 1]
+    float matchWidthOrHeight = 0.5f;
+    int sortOrder = 0;
+
+    // Screen pixels per canvas unit at the latest layout.
+    float scaleFactor() const { return scaleFactor_; }
+    // Size of the canvas in canvas units at the latest layout (the screen divided by the scale).
+    Vec2 size() const { return size_; }
+    RectTransform& rectTransform() const { return *rect_; }
+
+    // The scale factor for a screen size (pixels).
+    float ScaleFactorFor(Vec2 screenSize) const;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class UiSystem;
+    RectTransform* rect_ = nullptr;
+    float scaleFactor_ = 1.0f;
+    Vec2 size_{1080.0f, 1920.0f};
+    uint64_t order_ = 0;  // creation order for equal sort orders
+};
+
+// CanvasGroup: fades and gates a whole subtree. Its alpha multiplies the colours of every
+// graphic on its object and below; with interactable false the buttons, input fields and
+// joysticks below ignore the pointer (they still catch it, so nothing behind them reacts);
+// with blocksRaycasts false nothing below is hit at all (the pointer passes through to what
+// lies behind). ignoreParentGroups starts a fresh product below it.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;  // [0, 1]
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace engine::ui

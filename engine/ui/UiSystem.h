@@ -1,0 +1,122 @@
+#pragma once
+// UiSystem: lays out, routes the pointer to and draws every Canvas of a world.
+//
+// Each frame, in the PlatformEvents phase right after engine::input::Input has rolled its
+// state: every enabled canvas is laid out (top-down, into screen pixels), then the touches
+// of this frame are routed: a touch that began goes to the control under it, its moves and
+// its end go to the same control, and an end over that control is a click; the focused input
+// field reads the keys. Game code reading a Joystick or reacting to onClick in Update thus
+// sees this frame's input. In the Render phase the canvases are laid out again (Update may
+// have moved things) and drawn through a RenderSystem overlay (order 1000) on the OpenGL
+// back end; on the null back end nothing is drawn, layout and input work the same.
+//
+// Screen size: SetScreenSize when set, else the RenderSystem's drawable on the GL back end,
+// else Input::screenSize().
+// Font: SetFontPath, else the environment variable HIDESEEK_FONT, else
+// /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. A missing file logs an error naming
+// the path and both overrides, and labels then draw nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine::ui {
+
+class Canvas;
+class Font;
+class InputField;
+class RectTransform;
+class UiRenderer;
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* kFontEnvVar = "HIDESEEK_FONT";
+inline constexpr int kUiOverlayOrder = 1000;
+
+class UiSystem : public WorldSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    static UiSystem& Of(World& w) { return w.GetSystem<UiSystem>(); }
+
+    // --- Screen ---
+    void SetScreenSize(Vec2 pixels);   // overrides the drawable / input size; (0, 0) clears it
+    Vec2 screenSize() const;
+
+    // Lays out every canvas now (the frame does it twice by itself).
+    void Layout();
+
+    // --- Hit testing (latest layout) ---
+    // The topmost raycast-target element at a screen point: canvases by descending sort
+    // order, within a canvas the last drawn first. Inactive objects, disabled graphics and
+    // everything under a CanvasGroup with blocksRaycasts false are skipped. nullptr if none.
+    RectTransform* Raycast(Vec2 screen) const;
+    // "Is the pointer over a control": whether anything of the screens is hit at the point.
+    bool IsPointerOverControl(Vec2 screen) const { return Raycast(screen) != nullptr; }
+    // The same for touch i of this frame's Input (false when there is no such touch).
+    bool IsTouchOverControl(int touchIndex = 0) const;
+
+    // --- Font ---
+    void SetFontPath(std::string path);
+    // The font path in use (setting, environment, default).
+    std::string fontPath() const;
+    // The default font, loaded on first use; nullptr (error logged once) when it cannot load.
+    Font* defaultFont();
+    // Loads the default font now; false with the message in *error (also logged).
+    bool LoadFont(std::string* error = nullptr);
+
+    // --- Drawing ---
+    // Builds this frame's geometry of all canvases (the Render phase does it before drawing).
+    const DrawList& BuildDrawList();
+    const DrawList& drawList() const { return drawList_; }
+
+    // Focused input field (keys go to it), or nullptr.
+    InputField* focusedField() const { return focused_.get(); }
+    void SetFocus(InputField* field);
+
+    void RunPhase(FramePhase phase, World& world) override;
+
+private:
+    friend class Canvas;
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+    void SortCanvases();
+    void LayoutCanvas(Canvas& canvas, Vec2 screen);
+    void LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransform>>& order);
+    void RouteInput();
+    void Draw();
+    PointerHandler* HandlerFor(RectTransform* hit, Component** owner) const;
+
+    struct CanvasEntry {
+        Ref<Canvas> canvas;
+        std::vector<Ref<RectTransform>> order;  // draw order of the latest layout
+    };
+    struct Press {
+        int fingerId = -1;
+        Ref<Component> owner;        // the handler's component
+        PointerHandler* handler = nullptr;
+        bool interactable = false;
+        Vec2 pressPosition{0.0f};
+        Vec2 lastPosition{0.0f};
+    };
+
+    World& world_;
+    std::vector<CanvasEntry> canvases_;
+    uint64_t nextCanvasOrder_ = 1;
+    bool canvasesDirty_ = false;
+    Vec2 screenOverride_{0.0f};
+    std::vector<Press> presses_;
+    Ref<InputField> focused_;
+
+    std::string fontPathSetting_;
+    std::shared_ptr<Font> font_;
+    std::string fontTried_;  // path of the last failed load (logged once)
+    DrawList drawList_;
+    std::unique_ptr<UiRenderer> renderer_;
+    int overlayId_ = 0;
+};
+
+}  // namespace engine::ui
