@@ -19,6 +19,11 @@ const std::shared_ptr<Mesh>& EyeMesh() {
     return m;
 }
 
+const std::shared_ptr<Mesh>& ShadowMesh() {
+    static auto m = Mesh::Disc(0.5f, 20);
+    return m;
+}
+
 MeshRenderer& AddPart(SceneObject& parent, const char* name, const std::shared_ptr<Mesh>& mesh, const Color& color, int layer) {
     SceneObject& o = parent.world().CreateObject(name);
     o.transform().SetParent(&parent.transform(), false);
@@ -62,17 +67,22 @@ SceneObject& BuildCharacterBody(SceneObject& parent, const CharacterBodyDef& def
     body.transform().SetLocalPosition({0, h * 0.5f, 0});
 
     // Eyes on the front (+Z) of the upper body, a little apart, looking forward.
-    float eyeSize = r * 0.55f;
-    float eyeY = h - r * 0.85f;
+    float eyeSize = r * 0.62f;
+    float eyeY = h - r * 0.8f;
     for (int side = 0; side < 2; ++side) {
-        float x = (side == 0 ? -1.0f : 1.0f) * r * 0.42f;
+        float x = (side == 0 ? -1.0f : 1.0f) * r * 0.4f;
         MeshRenderer& eye = AddPart(visual, side == 0 ? "EyeLeft" : "EyeRight", EyeMesh(), def.eyeColor, layer);
-        eye.transform().SetLocalPosition({x, eyeY, r * 0.82f});
+        eye.transform().SetLocalPosition({x, eyeY, r * 0.8f});
         eye.transform().SetLocalScale(Vec3(eyeSize));
         MeshRenderer& pupil = AddPart(eye.gameObject(), "Pupil", EyeMesh(), def.pupilColor, layer);
-        pupil.transform().SetLocalPosition({0, 0, 0.32f});
-        pupil.transform().SetLocalScale(Vec3(0.55f));
+        pupil.transform().SetLocalPosition({0, 0.02f, 0.3f});
+        pupil.transform().SetLocalScale(Vec3(0.58f));
     }
+    // A soft round shadow on the ground grounds the body in the flat-lit scene.
+    MeshRenderer& shadow = AddPart(visual, "Shadow", ShadowMesh(), Color(0.1f, 0.12f, 0.2f, 0.22f), layer);
+    shadow.sharedMaterials = {Material::Create("UnlitTransparent", Color(0.1f, 0.12f, 0.2f, 0.22f))};
+    shadow.transform().SetLocalPosition({0, 0.02f, 0});
+    shadow.transform().SetLocalScale(Vec3(r * 2.6f, 1, r * 2.6f));
     return visual;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Procedural character bodies: a capsule with two eyes in a skin's colours. The builder adds
 // under a given object a child "Visual" holding "Body" (the capsule), "EyeLeft" and
-// "EyeRight" (white with a dark "Pupil" child each). Animation poses move, turn and scale
+// "EyeRight" (white with a dark "Pupil" child each) and "Shadow" (a soft disc on the ground). Animation poses move, turn and scale
 // "Visual" only, so colliders and movers on the parent are untouched. The seeker is larger.
 //
 //   auto& visual = BuildCharacterBody(hider, {.bodyColor = colors::Hex(0xffb74d)});

@@ -1,0 +1,45 @@
+// The demo scene of the app, drawn on the offscreen driver. The app's sources are not part of
+// a library, so the scene's one source file is compiled into this test directly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/DemoScene.cpp"
+#include "engine/render/OffscreenGlContext.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::render;
+
+TEST(DemoScene, DrawsAnArenaWithBothCharactersOnScreen) {
+    OffscreenGlContext gl(540, 960);
+    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    World world;
+    auto& rs = RenderSystem::Of(world);
+    ASSERT_TRUE(rs.UseGL());
+    rs.SetDrawableSize({540, 960});
+    BuildDemoScene(world);
+    std::string path = (std::filesystem::temp_directory_path() / "demo_scene.png").string();
+    rs.RequestScreenshot(path);
+    world.Tick(1.0f / 60);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    Camera* cam = Camera::Main(world);
+    ASSERT_NE(cam, nullptr);
+    Image img;
+    ASSERT_TRUE(rs.ReadScreen(img));
+    for (const char* name : {"Hider", "Seeker"}) {
+        SceneObject* o = world.FindObjectByName(name);
+        ASSERT_NE(o, nullptr);
+        Vec3 p = cam->WorldToViewportPoint(o->transform().position() + Vec3(0, 0.6f, 0));
+        EXPECT_GT(p.x, 0.05f);
+        EXPECT_LT(p.x, 0.95f);
+        EXPECT_GT(p.y, 0.05f);
+        EXPECT_LT(p.y, 0.95f);
+        EXPECT_GT(p.z, 0.0f);
+    }
+    EXPECT_GT(rs.stats().drawCalls, 50);
+}
+
+}  // namespace
