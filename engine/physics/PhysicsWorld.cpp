@@ -1,0 +1,525 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Narrowphase.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+
+namespace engine::physics {
+
+using detail::ColliderBody;
+using detail::ShapeKind;
+using detail::WorldShape;
+
+namespace {
+
+// Longest ray the broadphase is asked about (an infinite distance is cut to this).
+constexpr float kMaxRayLength = 1.0e6f;
+constexpr float kMinExtent = 1.0e-4f;
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+bool IsDescendantOrSelf(const SceneObject& child, const SceneObject& ancestor) {
+    return child.transform().IsChildOf(ancestor.transform());
+}
+
+bool IsMover(const Collider& c) { return dynamic_cast<const CapsuleMover*>(&c) != nullptr; }
+
+void Deliver(Collider& self, Collider& other, bool enter) {
+    SceneObject& object = self.gameObject();
+    // Index loop: a hook may add components to the object.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component* comp = object.components()[i].get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (enter)
+            comp->OnTriggerEnter(other);
+        else
+            comp->OnTriggerExit(other);
+    }
+}
+
+// Broadphase ray walk; the narrow phase is exact for boxes, spheres and capsules and
+// Bullet's triangle ray test for meshes.
+struct RayQuery : btBroadphaseRayCallback {
+    Vec3 o, d;
+    float best;
+    Collider* bestCollider = nullptr;
+    Vec3 bestNormal{0.0f};
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+
+    RayQuery(const Vec3& origin, const Vec3& dir, float maxT, uint32_t layerMask, QueryTriggerInteraction q)
+        : o(origin), d(dir), best(maxT), mask(layerMask), triggers(q) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = maxT;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Collider* c = detail::ColliderOf(object);
+        if (!c || !detail::QueryAccepts(*c, mask, triggers)) return true;
+        const ColliderBody& body = detail::BodyOf(*c);
+        float t;
+        Vec3 n;
+        if (body.world.kind == ShapeKind::Mesh) {
+            btVector3 from = detail::ToBt(o), to = detail::ToBt(o + d * best);
+            btCollisionWorld::ClosestRayResultCallback rc(from, to);
+            btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+            btCollisionWorld::rayTestSingle(a, b, object, object->getCollisionShape(), object->getWorldTransform(), rc);
+            if (!rc.hasHit()) return true;
+            t = rc.m_closestHitFraction * best;
+            n = glm::normalize(detail::FromBt(rc.m_hitNormalWorld));
+            if (glm::dot(n, d) > 0.0f) n = -n;
+        } else if (!detail::RayShape(body.world, o, d, best, t, n)) {
+            return true;
+        }
+        if (t < best || (t == best && (!bestCollider || c->registrationId() < bestCollider->registrationId()))) {
+            best = t;
+            bestCollider = c;
+            bestNormal = n;
+            m_lambda_max = std::max(t, 1e-6f);
+        }
+        return true;
+    }
+};
+
+struct AabbQuery : btBroadphaseAabbCallback {
+    std::vector<Collider*>& out;
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+    AabbQuery(std::vector<Collider*>& o, uint32_t m, QueryTriggerInteraction q) : out(o), mask(m), triggers(q) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Collider* c = detail::ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (c && detail::QueryAccepts(*c, mask, triggers)) out.push_back(c);
+        return true;
+    }
+};
+
+bool ById(const Collider* a, const Collider* b) { return a->registrationId() < b->registrationId(); }
+
+std::unique_ptr<btCollisionShape> MakeShape(ColliderBody& b, const detail::ShapeFields& f, const WorldShape& w,
+                                            const Vec3& scale, const Collider& owner) {
+    switch (w.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(detail::ToBt(w.halfExtents));
+            float minHalf = std::min({w.halfExtents.x, w.halfExtents.y, w.halfExtents.z});
+            box->setMargin(std::min(0.04f, 0.25f * minHalf));
+            return box;
+        }
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(w.radius);
+        case ShapeKind::Capsule: {
+            float h = 2.0f * w.halfSegment;
+            if (f.axis == 0) return std::make_unique<btCapsuleShapeX>(w.radius, h);
+            if (f.axis == 2) return std::make_unique<btCapsuleShapeZ>(w.radius, h);
+            return std::make_unique<btCapsuleShape>(w.radius, h);
+        }
+        case ShapeKind::Mesh: {
+            b.meshArray.reset();
+            b.meshVertices.clear();
+            b.meshIndices.clear();
+            auto* mesh = static_cast<const TriangleMesh*>(f.mesh);
+            if (mesh) {
+                const size_t nv = mesh->vertices.size();
+                for (const Vec3& v : mesh->vertices) b.meshVertices.insert(b.meshVertices.end(), {v.x, v.y, v.z});
+                bool dropped = false;
+                for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+                    uint32_t i0 = mesh->indices[i], i1 = mesh->indices[i + 1], i2 = mesh->indices[i + 2];
+                    if (i0 >= nv || i1 >= nv || i2 >= nv) {
+                        dropped = true;
+                        continue;
+                    }
+                    b.meshIndices.insert(b.meshIndices.end(), {int(i0), int(i1), int(i2)});
+                }
+                if (dropped || mesh->indices.size() % 3 != 0)
+                    Log::Warn("{}: MeshCollider mesh has indices out of range or a partial triangle; those triangles are left out",
+                              owner.name());
+            }
+            if (b.meshIndices.empty()) return std::make_unique<btEmptyShape>();
+            b.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                int(b.meshIndices.size() / 3), b.meshIndices.data(), int(3 * sizeof(int)), int(b.meshVertices.size() / 3),
+                b.meshVertices.data(), int(3 * sizeof(btScalar)));
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(b.meshArray.get(), true);
+            shape->setLocalScaling(detail::ToBt(scale));
+            return shape;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Contact* PhysicsWorld::Impl::FindContact(std::vector<Contact>& contacts, uint64_t a, uint64_t b) {
+    auto it = std::lower_bound(contacts.begin(), contacts.end(), std::pair(a, b),
+                               [](const auto& c, const std::pair<uint64_t, uint64_t>& k) {
+                                   return c.a != k.first ? c.a < k.first : c.b < k.second;
+                               });
+    return it != contacts.end() && it->a == a && it->b == b ? &*it : nullptr;
+}
+
+bool PhysicsWorld::Impl::ConvexOverlap(btCollisionObject& a, btCollisionObject& b) {
+    struct Result : btCollisionWorld::ContactResultCallback {
+        bool hit = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= 1e-4f) hit = true;
+            return 0;
+        }
+    } result;
+    world.contactPairTest(&a, &b, result);
+    return result.hit;
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    world.Subscribe(FramePhase::FixedStep, *this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        impl_->world.removeCollisionObject(&c->body_->object);
+        c->body_.reset();
+        c->physics_ = nullptr;
+        c->id_ = 0;
+    }
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.physics_) return;
+    c.physics_ = this;
+    c.id_ = nextId_++;
+    c.body_ = std::make_unique<ColliderBody>();
+    c.body_->object.setUserPointer(&c);
+    SyncOne(c, true);
+    impl_->world.addCollisionObject(&c.body_->object);
+    colliders_.push_back(&c);  // ids only grow, so the list stays in registration order
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+    if (c.physics_ != this) return;
+    const uint64_t id = c.id_;
+    impl_->world.removeCollisionObject(&c.body_->object);
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c, ById);
+    if (it != colliders_.end() && *it == &c) colliders_.erase(it);
+    c.physics_ = nullptr;
+    c.id_ = 0;
+    c.body_.reset();
+
+    // Pairs it was in end now; the other side hears of it at once.
+    std::vector<Impl::Contact> ended;
+    auto& contacts = impl_->contacts;
+    for (auto ci = contacts.begin(); ci != contacts.end();) {
+        if (ci->a == id || ci->b == id) {
+            if (ci->entered) ended.push_back(std::move(*ci));
+            ci = contacts.erase(ci);
+        } else {
+            ++ci;
+        }
+    }
+    if (!notify) return;
+    for (auto& e : ended) {
+        Collider* a = e.ca.get();
+        Collider* b = e.cb.get();
+        if (a && b && (e.entered & 1)) Deliver(*a, *b, false);
+        a = e.ca.get();
+        b = e.cb.get();
+        if (a && b && (e.entered & 2)) Deliver(*b, *a, false);
+    }
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::SyncOne(Collider& c, bool force) {
+    ColliderBody& b = *c.body_;
+    const Transform& t = c.transform();
+    const detail::ShapeFields f = c.DescribeShape();
+    const bool moved = !b.synced || b.version != t.version();
+    if (!force && !moved && b.fields == f && b.center == c.center) return;
+
+    const Vec3 scale = t.lossyScale();
+    WorldShape w;
+    w.kind = f.kind;
+    w.center = t.TransformPoint(c.center);
+    w.rotation = f.upright ? math::kIdentity : t.rotation();
+    switch (f.kind) {
+        case ShapeKind::Box:
+            w.halfExtents = glm::max(glm::abs(f.size * scale) * 0.5f, Vec3(kMinExtent));
+            break;
+        case ShapeKind::Sphere:
+            w.radius = std::max(std::fabs(f.size.x) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}),
+                                kMinExtent);
+            break;
+        case ShapeKind::Capsule: {
+            int a = std::clamp(f.axis, 0, 2);
+            float radialScale = f.upright ? MaxAbs(scale.x, scale.z) : MaxAbs(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+            w.radius = std::max(std::fabs(f.size.x) * radialScale, kMinExtent);
+            float h = std::max(std::fabs(f.size.y * scale[a]), 2.0f * w.radius);
+            w.halfSegment = 0.5f * h - w.radius;
+            Vec3 axis(0.0f);
+            axis[a] = 1.0f;
+            w.axis = w.rotation * axis;
+            break;
+        }
+        case ShapeKind::Mesh: break;
+    }
+    if (!b.shape || !(b.fields == f) || b.scale != scale) {
+        auto shape = MakeShape(b, f, w, scale, c);
+        b.object.setCollisionShape(shape.get());
+        b.shape = std::move(shape);
+    }
+    b.object.setWorldTransform(btTransform(detail::ToBt(w.rotation), detail::ToBt(w.center)));
+    if (b.object.getBroadphaseHandle()) impl_->world.updateSingleAabb(&b.object);
+    if (moved || bodiesChanged_) b.rigidbody = c.attachedRigidbody();
+    b.world = w;
+    b.fields = f;
+    b.center = c.center;
+    b.scale = scale;
+    b.version = t.version();
+    b.synced = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    const bool bodies = bodiesChanged_;
+    for (Collider* c : colliders_) SyncOne(*c, false);
+    if (bodies) {
+        for (Collider* c : colliders_) c->body_->rigidbody = c->attachedRigidbody();
+        bodiesChanged_ = false;
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0.0f) return false;
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !std::isfinite(len)) return false;
+    const Vec3 d = direction / len;
+    const float maxT = std::min(maxDistance, kMaxRayLength);
+    if (autoSyncTransforms) SyncTransforms();
+
+    RayQuery query(origin, d, maxT, layerMask, triggers);
+    impl_->broadphase.rayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query);
+    if (!query.bestCollider) return false;
+    hit.collider = query.bestCollider;
+    hit.distance = query.best;
+    hit.point = origin + d * query.best;
+    hit.normal = query.bestNormal;
+    return true;
+}
+
+bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t layerMask,
+                            QueryTriggerInteraction triggers) {
+    if (!Finite(start) || !Finite(end)) return false;
+    const Vec3 d = end - start;
+    return Raycast(start, d, hit, glm::length(d), layerMask, triggers);
+}
+
+int PhysicsWorld::Impl::RunOverlap(const QueryShape& q, btCollisionShape& btShape, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+    auto& out = candidates;
+    out.clear();
+    AabbQuery cb(out, layerMask, triggers);
+    broadphase.aabbTest(q.aabbMin, q.aabbMax, cb);
+    btCollisionObject queryObject;
+    queryObject.setCollisionShape(&btShape);
+    queryObject.setWorldTransform(btTransform(detail::ToBt(q.shape.rotation), detail::ToBt(q.shape.center)));
+    size_t kept = 0;
+    for (Collider* c : out) {
+        ColliderBody& body = detail::BodyOf(*c);
+        int r = detail::OverlapShapes(q.shape, body.world);
+        if (r < 0) r = ConvexOverlap(queryObject, body.object) ? 1 : 0;
+        if (r) out[kept++] = c;
+    }
+    out.resize(kept);
+    std::sort(out.begin(), out.end(), ById);
+    return int(kept);
+}
+
+static int CopyOut(const std::vector<Collider*>& from, std::span<Collider*> to) {
+    size_t n = std::min(from.size(), to.size());
+    std::copy_n(from.begin(), n, to.begin());
+    return int(n);
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    Impl::QueryShape q;
+    q.shape.kind = ShapeKind::Sphere;
+    q.shape.center = center;
+    q.shape.radius = radius;
+    q.aabbMin = detail::ToBt(center - Vec3(radius));
+    q.aabbMax = detail::ToBt(center + Vec3(radius));
+    btSphereShape shape(std::max(radius, kMinExtent));
+    impl_->RunOverlap(q, shape, layerMask, triggers);
+    return CopyOut(impl_->candidates, results);
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
+    OverlapSphere(center, radius, std::span<Collider*>(), layerMask, triggers);
+    results.assign(impl_->candidates.begin(), impl_->candidates.end());
+    return int(results.size());
+}
+
+int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                             std::span<Collider*> results, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!Finite(center) || !Finite(halfExtents) || !Finite(orientation)) return 0;
+    if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) return 0;
+    float qlen = glm::length(orientation);
+    if (!(qlen > 1e-6f)) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    Impl::QueryShape q;
+    q.shape.kind = ShapeKind::Box;
+    q.shape.center = center;
+    q.shape.rotation = orientation / qlen;
+    q.shape.halfExtents = halfExtents;
+    glm::mat3 m = glm::mat3_cast(q.shape.rotation);
+    Vec3 reach = glm::abs(m[0]) * halfExtents.x + glm::abs(m[1]) * halfExtents.y + glm::abs(m[2]) * halfExtents.z;
+    q.aabbMin = detail::ToBt(center - reach);
+    q.aabbMax = detail::ToBt(center + reach);
+    Vec3 he = glm::max(halfExtents, Vec3(kMinExtent));
+    btBoxShape shape(detail::ToBt(he));
+    shape.setMargin(std::min(0.04f, 0.25f * std::min({he.x, he.y, he.z})));
+    impl_->RunOverlap(q, shape, layerMask, triggers);
+    return CopyOut(impl_->candidates, results);
+}
+
+int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                             std::vector<Collider*>& results, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    impl_->candidates.clear();
+    OverlapBox(center, halfExtents, orientation, std::span<Collider*>(), layerMask, triggers);
+    results.assign(impl_->candidates.begin(), impl_->candidates.end());
+    return int(results.size());
+}
+
+bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    impl_->candidates.clear();
+    OverlapSphere(center, radius, std::span<Collider*>(), layerMask, triggers);
+    return !impl_->candidates.empty();
+}
+
+bool PhysicsWorld::CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation, uint32_t layerMask,
+                            QueryTriggerInteraction triggers) {
+    impl_->candidates.clear();
+    OverlapBox(center, halfExtents, orientation, std::span<Collider*>(), layerMask, triggers);
+    return !impl_->candidates.empty();
+}
+
+// ---------------------------------------------------------------- triggers
+
+int PhysicsWorld::triggerPairCount() const { return int(impl_->contacts.size()); }
+
+void PhysicsWorld::RunPhase(FramePhase phase, World&) {
+    if (phase == FramePhase::FixedStep) StepTriggers();
+}
+
+void PhysicsWorld::StepTriggers() {
+    SyncTransforms();
+    Impl& im = *impl_;
+    im.broadphase.calculateOverlappingPairs(&im.dispatcher);
+
+    auto hasBody = [](const Collider& c) { return c.body_->rigidbody != nullptr || IsMover(c); };
+    auto isTrigger = [](const Collider& c) { return c.isTrigger && !IsMover(c); };
+    auto sameBody = [](const Collider& a, const Collider& b) {
+        Rigidbody* ra = a.body_->rigidbody;
+        if (ra && ra == b.body_->rigidbody) return true;
+        if (IsMover(a) && IsDescendantOrSelf(b.gameObject(), a.gameObject())) return true;
+        if (IsMover(b) && IsDescendantOrSelf(a.gameObject(), b.gameObject())) return true;
+        return false;
+    };
+
+    im.next.clear();
+    btBroadphasePairArray& pairs = im.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        Collider* a = detail::ColliderOf(oa);
+        Collider* b = detail::ColliderOf(ob);
+        if (!a || !b) continue;
+        if (!isTrigger(*a) && !isTrigger(*b)) continue;
+        if (!hasBody(*a) && !hasBody(*b)) continue;
+        if (Physics::GetIgnoreLayerCollision(a->gameObject().layer(), b->gameObject().layer())) continue;
+        if (sameBody(*a, *b)) continue;
+        int r = detail::OverlapShapes(a->body_->world, b->body_->world);
+        if (r < 0) r = im.ConvexOverlap(*oa, *ob) ? 1 : 0;
+        if (!r) continue;
+        if (a->registrationId() > b->registrationId()) std::swap(a, b);
+        im.next.push_back({a->registrationId(), b->registrationId(), Ref<Collider>(a), Ref<Collider>(b), 0});
+    }
+    auto byKey = [](const Impl::Contact& x, const Impl::Contact& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
+    std::sort(im.next.begin(), im.next.end(), byKey);
+
+    // Compare with the previous step: exits first, then enters, each in pair order.
+    im.events.clear();
+    size_t i = 0, j = 0;
+    std::vector<Impl::Event> enters;
+    while (i < im.contacts.size() || j < im.next.size()) {
+        if (j == im.next.size() || (i < im.contacts.size() && byKey(im.contacts[i], im.next[j]))) {
+            auto& c = im.contacts[i++];
+            if (c.entered) im.events.push_back({c.a, c.b, c.ca, c.cb, false, c.entered});
+        } else if (i == im.contacts.size() || byKey(im.next[j], im.contacts[i])) {
+            auto& n = im.next[j++];
+            enters.push_back({n.a, n.b, n.ca, n.cb, true, 0});
+        } else {
+            im.next[j].entered = im.contacts[i].entered;
+            if (im.next[j].entered != 3) enters.push_back({im.next[j].a, im.next[j].b, im.next[j].ca, im.next[j].cb, true, 0});
+            ++i;
+            ++j;
+        }
+    }
+    im.events.insert(im.events.end(), enters.begin(), enters.end());
+    im.contacts.swap(im.next);
+
+    // Deliver from a copy: hooks may disable colliders, which edits the contact list.
+    std::vector<Impl::Event> events;
+    events.swap(im.events);
+    for (auto& e : events) {
+        if (e.enter) {
+            // Each side is told once; a hook may end the pair (its exits then go to the sides
+            // already told) or free either side's collider in between.
+            for (uint8_t side : {uint8_t(1), uint8_t(2)}) {
+                Impl::Contact* contact = Impl::FindContact(im.contacts, e.a, e.b);
+                Collider* a = e.ca.get();
+                Collider* b = e.cb.get();
+                if (!contact || !a || !b || (contact->entered & side)) continue;
+                contact->entered |= side;
+                if (side == 1)
+                    Deliver(*a, *b, true);
+                else
+                    Deliver(*b, *a, true);
+            }
+        } else {
+            for (uint8_t side : {uint8_t(1), uint8_t(2)}) {
+                Collider* a = e.ca.get();
+                Collider* b = e.cb.get();
+                if (!a || !b || !(e.sides & side)) continue;
+                if (side == 1)
+                    Deliver(*a, *b, false);
+                else
+                    Deliver(*b, *a, false);
+            }
+        }
+    }
+    events.clear();
+    if (im.events.empty()) im.events.swap(events);  // keep the capacity
+}
+
+}  // namespace engine::physics

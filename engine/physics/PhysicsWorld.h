@@ -1,0 +1,96 @@
+#pragma once
+// PhysicsWorld: the world system that owns the collision world (Bullet's collision world
+// only, no dynamics), keeps the registered colliders in step with their transforms and, in
+// every physics step (FramePhase::FixedStep, after the FixedUpdate hooks), reports trigger
+// contacts.
+//
+// Sync: a collider is re-posed only when its transform's version or its shape fields
+// changed. With autoSyncTransforms (the default) every query first re-syncs what moved, so
+// queries see transforms as they are now; without it queries see the pose of the last
+// physics step or SyncTransforms call.
+//
+// Trigger contacts: after each step the overlapping pairs are compared with the previous
+// step's. A pair counts when at least one side is a trigger, at least one side has an
+// attachedRigidbody or is a CapsuleMover, their layers collide (Physics collision matrix),
+// and they do not belong to the same body. OnTriggerEnter/OnTriggerExit(other) go to the
+// active-and-enabled components of both objects, lower registration id first, exits before
+// enters, pairs in registration order. A collider that is disabled, deactivated or
+// destroyed while in a pair sends the exits at once (from its OnDisable).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace engine::physics {
+
+class Collider;
+class CapsuleMover;
+
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    static PhysicsWorld& Of(World& world) { return world.GetSystem<PhysicsWorld>(); }
+
+    // Queries re-sync moved colliders first (cost: one version check per collider).
+    bool autoSyncTransforms = true;
+    // Gravity of CapsuleMover::SimpleMove, units per second squared.
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // Nearest hit along the ray within maxDistance. direction need not be unit length.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 uint32_t layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // Nearest hit on the segment start..end (no hit when start == end).
+    bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t layerMask = kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // Colliders touching or inside the sphere / oriented box, in registration order. The span
+    // overload writes at most results.size() and returns the number written; the vector
+    // overload clears it, fills it (reusing its capacity) and returns the count.
+    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask = kAllLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results,
+                      uint32_t layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation, std::span<Collider*> results,
+                   uint32_t layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                   std::vector<Collider*>& results, uint32_t layerMask = kAllLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    bool CheckSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    bool CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation = math::kIdentity,
+                  uint32_t layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // Re-poses every collider whose transform or shape fields changed since its last sync.
+    void SyncTransforms();
+
+    // Registered colliders (enabled, on active objects), in registration order.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Trigger pairs currently inside each other.
+    int triggerPairCount() const;
+
+    void RunPhase(FramePhase phase, World& world) override;
+
+private:
+    friend class Collider;
+    friend class CapsuleMover;
+    friend class Rigidbody;
+    struct Impl;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider, bool notify = true);
+    void MarkBodiesChanged() { bodiesChanged_ = true; }
+    void SyncOne(Collider& collider, bool force);
+    void StepTriggers();
+
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Collider*> colliders_;
+    uint64_t nextId_ = 1;
+    bool bodiesChanged_ = false;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,56 @@
+#pragma once
+// Internal: the Bullet collision world of a PhysicsWorld and the scratch state of its
+// queries and trigger pass.
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/ColliderBody.h"
+
+namespace engine::physics {
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    struct Contact {
+        uint64_t a = 0, b = 0;  // registration ids, a < b
+        Ref<Collider> ca, cb;
+        uint8_t entered = 0;    // bit 1: side a got its enter, bit 2: side b
+    };
+    std::vector<Contact> contacts;  // sorted by (a, b)
+    static Contact* FindContact(std::vector<Contact>& list, uint64_t a, uint64_t b);
+    std::vector<Contact> next;
+    struct Event {
+        uint64_t a, b;
+        Ref<Collider> ca, cb;
+        bool enter;
+        uint8_t sides;  // exits: the sides that got the enter
+    };
+    std::vector<Event> events;
+    std::vector<Collider*> candidates;
+
+    // True when the two objects' shapes touch (Bullet's convex/concave pair tests).
+    bool ConvexOverlap(btCollisionObject& a, btCollisionObject& b);
+
+    struct QueryShape {
+        detail::WorldShape shape;
+        btVector3 aabbMin, aabbMax;
+    };
+    // Fills candidates with the colliders touching the query shape, in registration order.
+    int RunOverlap(const QueryShape& q, btCollisionShape& btShape, uint32_t layerMask, QueryTriggerInteraction triggers);
+};
+
+namespace detail {
+// The filter every query applies: layer in the mask, triggers as asked.
+inline bool QueryAccepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!(layerMask & Layers::Bit(c.gameObject().layer()))) return false;
+    return !(c.isTrigger && triggers == QueryTriggerInteraction::Ignore);
+}
+}  // namespace detail
+
+}  // namespace engine::physics
