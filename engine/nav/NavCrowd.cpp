@@ -190,6 +190,12 @@ void NavigationSystem::Impl::Update(float dt) {
             float brake = std::sqrt(2.0f * want.maxAcceleration *
                                     std::max(0.0f, left - a.stoppingDistance + s.arrivalDistance * 0.5f));
             want.maxSpeed = std::min(want.maxSpeed, brake);
+            // Near the end the crowd slows an agent down in proportion to the distance left,
+            // so avoidance (which keeps it a radius off mesh edges) and separation (a push
+            // from neighbours that does not slow down) would hold it short of the end for
+            // good: walk the last stretch straight.
+            if (left < want.radius * 2.0f + s.arrivalDistance)
+                want.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
         }
         if (!SameParams(want, ag->params)) crowd->updateAgentParameters(a.crowdIndex_, &want);
         heldPositions[i] = ToVec3(ag->npos);

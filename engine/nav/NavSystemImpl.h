@@ -41,6 +41,7 @@ struct NavigationSystem::Impl {
     explicit Impl(NavigationSystem& owner);
     ~Impl();
 
+    // Nearest mesh point inside the box of half size extents around p, or 0.
     dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3& onMesh) const;
     NavInstance InstanceOfPoly(dtPolyRef ref) const;
     float PathLength(const Vec3& from, const dtPolyRef* path, int count, const Vec3& to) const;

@@ -58,7 +58,13 @@ dtPolyRef NavigationSystem::Impl::Nearest(const Vec3& p, const Vec3& extents, Ve
     dtPolyRef ref = 0;
     float pt[3];
     if (dtStatusFailed(query->findNearestPoly(&p.x, &extents.x, &filter, &ref, pt)) || !ref) return 0;
-    onMesh = ToVec3(pt);
+    // All instances share one grid cell and Detour clamps the search box to each tile's
+    // bounds, so a point far off every tile still finds that tile's edge: check the box.
+    Vec3 q = ToVec3(pt);
+    Vec3 d = glm::abs(q - p);
+    const float slack = 1e-3f;
+    if (d.x > extents.x + slack || d.y > extents.y + slack || d.z > extents.z + slack) return 0;
+    onMesh = q;
     return ref;
 }
 
