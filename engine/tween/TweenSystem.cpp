@@ -237,7 +237,7 @@ void TweenSystem::Apply(Record& r, double position, bool finished) {
 
 void TweenSystem::Finish(Record& r, bool complete, bool targetGone) {
     if (r.dead) return;
-    if (targetGone) {
+    if (targetGone || (r.target && !r.target->alive)) {
         r.dead = true;
         ++r.generation;
         return;

@@ -211,6 +211,20 @@ TEST_F(TweenWorld, ATweenWhoseTargetIsDestroyedNeverCallsItsSetterAgain) {
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+TEST_F(TweenWorld, CompletingATweenWhoseTargetJustDiedCallsNoSetter) {
+    Tween t;
+    {
+        SceneObject& obj = world.CreateObject("dies");
+        t = FloatTo(10.0f, 1.0f).SetTarget(obj);
+        Destroy(obj);
+    }
+    world.Tick(0.0f);  // the object goes at the end of this frame, before the tween notices
+    const int calls = setterCalls;
+    t.Kill(true);
+    EXPECT_EQ(setterCalls, calls);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenWorld, ScaledTweensFollowTheTimeScaleAndUnscaledOnesDoNot) {
     float unscaled = 0.0f;
     FloatTo(10.0f, 1.0f).SetEase(Ease::Linear);
