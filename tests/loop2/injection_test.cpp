@@ -211,4 +211,25 @@ TEST(Mediator, ShowsWithTheViewAndHidesBeforeForgettingIt) {
     EXPECT_EQ(panel.shown, 1);
 }
 
+// A scene component that is also injectable, installed through its Component base as the
+// loop's start-up does with every component of its object.
+struct HudView : engine::Component, Injection::Injectable {
+    Config* _config = nullptr;
+    INJECT_FIELDS(HudView, Injection::Injectable, INJECT_PRIVATE(_config))
+};
+
+TEST(Context, ComponentsInstalledThroughTheirBaseAreKeyedAndInjectedByTheirOwnType) {
+    engine::World world;
+    auto& object = world.CreateObject("Loop");
+    HudView& hud = object.AddComponent<HudView>();
+    object.AddComponent<Panel>();
+    ContextFixture f;
+    for (auto& component : object.components()) f.root.Install(component.get());
+    f.root.ApplyInstall();
+    EXPECT_EQ(&f.root.Get<HudView>(), &hud);
+    EXPECT_TRUE(f.root.Has<Panel>());
+    EXPECT_FALSE(f.root.Has<engine::Component>());
+    EXPECT_EQ(hud._config, f.config.get());
+}
+
 }  // namespace
