@@ -35,6 +35,7 @@ void Button::SetPressed(bool pressed) {
 }
 
 void Button::OnLayout() {
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();  // added after the button
     if (Graphic* g = targetGraphic.get()) g->SetTint(CurrentTint());
 }
 

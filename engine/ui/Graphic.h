@@ -45,6 +45,7 @@ public:
     void SetTint(render::Color tint) { tint_ = tint; }
 
 protected:
+    friend class RectTransform;
     RectTransform* rect_ = nullptr;
     render::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
 };

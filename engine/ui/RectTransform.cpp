@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
@@ -78,7 +79,9 @@ void RectTransform::SetHandler(Component* owner, PointerHandler* handler) {
 }
 
 void RectTransform::OnCreate() {}
-void RectTransform::OnDestroy() {}
+void RectTransform::OnDestroy() {
+    if (graphic_) graphic_->rect_ = nullptr;  // a graphic outliving its rectangle draws nothing
+}
 
 RectTransform& RectOf(SceneObject& object) {
     if (auto* r = object.GetComponent<RectTransform>()) return *r;

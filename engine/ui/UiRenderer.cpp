@@ -63,10 +63,11 @@ float sdStar(vec2 p, float r, float rf) {
     float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
-// Convex triangle from half-planes (exact inside, close enough outside for edge smoothing).
+// Convex triangle a, b, c (clockwise) from half-planes: exact inside, close enough outside
+// for edge smoothing.
 float sdTri(vec2 p, vec2 a, vec2 b, vec2 c) {
     vec2 e0 = b - a, e1 = c - b, e2 = a - c;
-    vec2 n0 = normalize(vec2(e0.y, -e0.x)), n1 = normalize(vec2(e1.y, -e1.x)), n2 = normalize(vec2(e2.y, -e2.x));
+    vec2 n0 = normalize(vec2(-e0.y, e0.x)), n1 = normalize(vec2(-e1.y, e1.x)), n2 = normalize(vec2(-e2.y, e2.x));
     return max(max(dot(p - a, n0), dot(p - b, n1)), dot(p - c, n2));
 }
 

@@ -107,8 +107,8 @@ void UiSystem::Layout() {
         for (auto& r : e.order)
             if (RectTransform* rt = r.get()) rt->laidOut_ = false;
         e.order.clear();
+        if (!e.canvas || !e.canvas->isActiveAndEnabled()) continue;
         Canvas& canvas = *e.canvas;
-        if (!canvas.isActiveAndEnabled()) continue;
         RectTransform& root = canvas.rectTransform();
         const float s = canvas.ScaleFactorFor(screen);
         canvas.scaleFactor_ = s;
