@@ -1,2 +1,23 @@
-#include "engine/core/core.h"
-int main() { engine::World w; w.Tick(0.016f); return 0; }
+// hideseek: plays the game in a window, or headless for tests, bots and benchmarks.
+#include <CLI/CLI.hpp>
+
+#include "RunOptions.h"
+
+int main(int argc, char** argv) {
+    RunOptions options;
+    CLI::App cli{"Hide and Seek: a 3D hide-and-seek game.", "hideseek"};
+    cli.add_flag("--headless", options.headless, "No window, no GPU, no audio: null back ends");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random generator (same seed, same run)");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the save store and logs");
+    cli.add_option("--report", options.reportPath, "Write the run's events as JSON lines to FILE");
+    cli.add_option("--screenshot-dir", options.screenshotDir,
+                   "Draw with OpenGL on the offscreen driver and save PNG screenshots in DIR");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;  // help is success; every bad argument is exit code 2
+    }
+    return RunGame(options);
+}

@@ -69,6 +69,10 @@ public:
     // First descendant with the given name (depth first), or nullptr.
     Transform* Find(const std::string& name) const;
     int GetSiblingIndex() const;
+    // Moves this transform to the given place among its siblings (clamped to the list).
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
 
     // Increases whenever the world pose of this transform may have changed.
     unsigned version() const { return version_; }

@@ -194,3 +194,23 @@ TEST_F(FrameLoop, UnloadedSceneLosesItsObjectsButNotTheSurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Hierarchy, SiblingIndexReordersChildrenAndClamps) {
+    World world;
+    SceneObject& parent = world.CreateObject("p");
+    std::vector<SceneObject*> kids;
+    for (const char* n : {"a", "b", "c"}) {
+        kids.push_back(&world.CreateObject(n));
+        kids.back()->transform().SetParent(&parent.transform());
+    }
+    kids[2]->transform().SetSiblingIndex(0);
+    kids[0]->transform().SetAsLastSibling();
+    std::string order;
+    for (Transform* t : parent.transform().children()) order += t->gameObject().name();
+    EXPECT_EQ(order, "cba");
+    EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 2);
+}
+
+}  // namespace

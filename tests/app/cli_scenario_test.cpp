@@ -1,0 +1,105 @@
+// The hideseek executable run as a player or a script would: exit codes, speed, determinism.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+    double seconds = 0.0;
+};
+
+// Runs ./hideseek (the tests run in the build folder) with the arguments; stdout and stderr.
+RunResult RunHideseek(const std::string& args) {
+    std::string data = (std::filesystem::temp_directory_path() / "hideseek-cli-test").string();
+    bool ownDataDir = args.find("--data-dir") != std::string::npos;
+    std::string cmd = "./hideseek " + (ownDataDir ? "" : "--data-dir " + data + " ") + args + " 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    FILE* pipe = popen(cmd.c_str(), "r");
+    RunResult r;
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string StateHashOf(const std::string& output) {
+    auto at = output.find("state_hash=");
+    return at == std::string::npos ? "" : output.substr(at + 11, 16);
+}
+
+TEST(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
+    RunResult r = RunHideseek("--headless --frames 600");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_LT(r.seconds, 1.0);
+    EXPECT_NE(r.output.find("run_end frames=600"), std::string::npos) << r.output;
+}
+
+TEST(HideseekCommand, BadArgumentsExitWithCodeTwo) {
+    for (const char* args : {"--no-such-flag", "--frames abc", "--frames -3", "--seed"}) {
+        RunResult r = RunHideseek(std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    }
+}
+
+TEST(HideseekCommand, TwoHeadlessRunsWithOneSeedEndInTheSameState) {
+    std::string a = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);
+    std::string b = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
+    std::string path = (std::filesystem::temp_directory_path() / "hideseek-cli-report.jsonl").string();
+    RunResult r = RunHideseek("--headless --frames 10 --report " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(path);
+    std::string line, last;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_EQ(line.rfind("{\"event\":", 0), 0u) << line;
+        last = line;
+    }
+    EXPECT_GE(lines, 1);
+    EXPECT_NE(last.find("\"run_end\""), std::string::npos);
+}
+
+TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
+    RunResult r = RunHideseek("--headless --frames 1 --report /nonexistent-folder/r.jsonl");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("/nonexistent-folder/r.jsonl"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HideseekCommand, CorruptStoreFileIsReportedAndLeftUntouched) {
+    auto dir = std::filesystem::temp_directory_path() / "hideseek-cli-corrupt";
+    std::filesystem::create_directories(dir);
+    std::string garbage(4096, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 131 + 7) % 251);
+    std::ofstream(dir / "store.sqlite3", std::ios::binary) << garbage;
+
+    RunResult r = RunHideseek("--headless --frames 5 --data-dir " + dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("store.sqlite3"), std::string::npos) << "the error names the file:\n" << r.output;
+    std::ifstream in(dir / "store.sqlite3", std::ios::binary);
+    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+}
+
+}  // namespace
