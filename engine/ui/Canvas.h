@@ -3,11 +3,12 @@
 // covers the whole drawable, and its children are laid out inside it in canvas units.
 //
 // Scaling: a canvas unit is one pixel of the reference resolution (portrait 1080 x 1920).
-// The scale factor from canvas units to screen pixels blends the width ratio and the height
-// ratio in log space: scale = (sw/rw)^(1-m) * (sh/rh)^m with m = matchWidthOrHeight.
-// m = 0 matches the width (the canvas is always 1080 units wide), m = 1 the height, and the
-// default 0.5 keeps both within the square root of an aspect change of the reference, so a
-// portrait layout survives a taller phone and a landscape desktop window alike.
+// With the default screenMatchMode Expand the canvas matches the width or the height,
+// whichever keeps the whole reference on screen: scale = min(sw/rw, sh/rh), so the canvas is
+// at least 1080 x 1920 units and a taller phone (1080 x 2400) gets extra height, a wider
+// screen extra width; nothing laid out for the reference ever falls off the screen.
+// MatchWidthOrHeight blends the two ratios in log space instead:
+// scale = (sw/rw)^(1-m) * (sh/rh)^m with m = matchWidthOrHeight (0 width, 1 height).
 // Canvases draw in ascending sortOrder (equal orders in creation order); a higher order is
 // on top and gets pointer events first.
 #include "engine/core/Component.h"
@@ -17,10 +18,13 @@ namespace engine::ui {
 
 class RectTransform;
 
+enum class ScreenMatchMode { Expand, MatchWidthOrHeight };
+
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
-    // 0 = match width, 1 = match height, between = log-space blend (see above). [0, 1]
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+    // MatchWidthOrHeight only: 0 = match width, 1 = match height, between = log-space blend. [0, 1]
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
 

@@ -39,7 +39,6 @@ glm::mat3 RotateScale(float radians, Vec2 s) {
 UiSystem::UiSystem(World& world) : world_(world) {
     input::Input::Of(world);  // created first, so its roll-over runs before our routing
     world.Subscribe(FramePhase::PlatformEvents, *this);
-    world.Subscribe(FramePhase::Render, *this);
     auto& rs = render::RenderSystem::Of(world);
     overlayId_ = rs.AddOverlay(kUiOverlayOrder, [this](render::RenderSystem& r) {
         Layout();  // Update may have moved things since the input routing
@@ -348,12 +347,9 @@ const DrawList& UiSystem::BuildDrawList() {
 }
 
 void UiSystem::RunPhase(FramePhase phase, World&) {
-    if (phase == FramePhase::PlatformEvents) {
-        Layout();
-        RouteInput();
-    } else if (phase == FramePhase::Render) {
-        Layout();
-    }
+    if (phase != FramePhase::PlatformEvents) return;
+    Layout();
+    RouteInput();
 }
 
 }  // namespace engine::ui

@@ -6,9 +6,9 @@
 // of this frame are routed: a touch that began goes to the control under it, its moves and
 // its end go to the same control, and an end over that control is a click; the focused input
 // field reads the keys. Game code reading a Joystick or reacting to onClick in Update thus
-// sees this frame's input. In the Render phase the canvases are laid out again (Update may
-// have moved things) and drawn through a RenderSystem overlay (order 1000) on the OpenGL
-// back end; on the null back end nothing is drawn, layout and input work the same.
+// sees this frame's input. In the Render phase the RenderSystem overlay (order 1000) lays the
+// canvases out again (Update may have moved things) and, on the OpenGL back end, draws them;
+// on the null back end nothing is drawn, layout and input work the same.
 //
 // Screen size: SetScreenSize when set, else the RenderSystem's drawable on the GL back end,
 // else Input::screenSize().
@@ -46,7 +46,8 @@ public:
     void SetScreenSize(Vec2 pixels);   // overrides the drawable / input size; (0, 0) clears it
     Vec2 screenSize() const;
 
-    // Lays out every canvas now (the frame does it twice by itself).
+    // Lays out every canvas now (the frame does it twice by itself). Cost: one walk of the
+    // screen trees; allocates nothing once the element lists have grown.
     void Layout();
 
     // --- Hit testing (latest layout) ---

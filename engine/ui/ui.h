@@ -2,8 +2,8 @@
 // engine/ui: the retained screen toolkit.
 //
 // What it does: screens are trees of scene objects under a Canvas (reference resolution
-// 1080 x 1920, scaled to the drawable by a log-space blend of width and height, see
-// Canvas.h). Every element has a RectTransform (anchors, pivot, anchored position, size
+// 1080 x 1920, scaled to match the width or the height, whichever keeps the whole reference
+// on screen, or a log-space blend of the two; see Canvas.h). Every element has a RectTransform (anchors, pivot, anchored position, size
 // delta; scale and rotation about the screen normal from its Transform; shown while its
 // object is active). Graphics: Image (colour, sprite or procedural shape: rounded
 // rectangle, circle, star, arrow, coin, lock; horizontal, vertical or radial fill),

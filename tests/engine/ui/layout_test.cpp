@@ -28,21 +28,25 @@ std::pair<Vec2, Vec2> QuadBounds(const DrawList& list, size_t firstQuad, size_t 
 
 }  // namespace
 
-TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
+TEST(CanvasScale, ExpandKeepsTheReferenceOnScreenAndMatchingBlendsInLogSpace) {
     struct Case {
         Vec2 screen;
+        ScreenMatchMode mode;
         float match;
         float scale;
     };
+    const auto E = ScreenMatchMode::Expand, M = ScreenMatchMode::MatchWidthOrHeight;
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f},  {{540, 960}, 0.5f, 0.5f},    {{1080, 2400}, 0.0f, 1.0f},
-        {{1080, 2400}, 1.0f, 1.25f}, {{1080, 2400}, 0.5f, 1.118034f}, {{1920, 1080}, 0.5f, 1.0f},
+        {{1080, 1920}, E, 0, 1.0f},      {{540, 960}, E, 0, 0.5f},        {{1080, 2400}, E, 0, 1.0f},
+        {{1536, 2048}, E, 0, 1.0666667f}, {{1920, 1080}, E, 0, 0.5625f},   {{1080, 2400}, M, 0.0f, 1.0f},
+        {{1080, 2400}, M, 1.0f, 1.25f},  {{1080, 2400}, M, 0.5f, 1.118034f}, {{1920, 1080}, M, 0.5f, 1.0f},
     };
     World world;
     Canvas& c = CreateCanvas(world, "C");
     for (const Case& k : cases) {
+        c.screenMatchMode = k.mode;
         c.matchWidthOrHeight = k.match;
-        EXPECT_NEAR(c.ScaleFactorFor(k.screen), k.scale, 1e-4f) << k.screen.x << "x" << k.screen.y << " m=" << k.match;
+        EXPECT_NEAR(c.ScaleFactorFor(k.screen), k.scale, 1e-4f) << k.screen.x << "x" << k.screen.y << " mode " << int(k.mode) << " m=" << k.match;
     }
 }
 
@@ -71,7 +75,7 @@ TEST_F(UiFixture, AnchoredElementsKeepTheirPlacesAtEveryWindowSize) {
         Vec2 screen;
         float scale;
     };
-    for (const Case& k : {Case{{1080, 1920}, 1.0f}, Case{{540, 960}, 0.5f}, Case{{1920, 1080}, 1.0f}}) {
+    for (const Case& k : {Case{{1080, 1920}, 1.0f}, Case{{540, 960}, 0.5f}, Case{{1920, 1080}, 0.5625f}}) {
         SetScreen(k.screen);
         const float s = k.scale;
         const std::string at = std::to_string(int(k.screen.x)) + "x" + std::to_string(int(k.screen.y));

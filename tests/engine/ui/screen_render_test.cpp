@@ -18,8 +18,6 @@ using render::colors::Hex;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;  // the desktop window: a canvas unit is half a pixel
-
 struct TestScreen {
     Image* barFill = nullptr;
     Image* ring = nullptr;
@@ -27,6 +25,7 @@ struct TestScreen {
     Button* seek = nullptr;
     Joystick* stick = nullptr;
     Text* level = nullptr;
+    RectTransform* preview = nullptr;
 };
 
 Text& Label(RectTransform& parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos) {
@@ -166,6 +165,7 @@ TestScreen BuildScreen(World& world, std::shared_ptr<render::RenderTexture> prev
     pic.transform().SetParent(&slot.transform(), false);
     pic.rectTransform().Stretch(14, 14, 14, 14);
     pic.texture = preview;
+    s.preview = &pic.rectTransform();
     Image& lock = CreateImage(slot.rectTransform(), "Lock", Hex(0xffd166), ImageShape::Lock);
     lock.rectTransform().SetAnchor({1, 1});
     lock.rectTransform().anchoredPosition = {-10, -10};
@@ -183,9 +183,10 @@ TestScreen BuildScreen(World& world, std::shared_ptr<render::RenderTexture> prev
     return s;
 }
 
-Vec4 Pixel(const render::Image& img, Vec2 canvasPoint) {
-    // Canvas units to pixels: the canvas is 1080 x 1920 on a 540 x 960 screen.
-    return img.GetColor(static_cast<int>(canvasPoint.x * 0.5f), static_cast<int>(canvasPoint.y * 0.5f));
+// Colour of the screen pixel under a point given in an element's own units.
+Vec4 PixelAt(const render::Image& img, const RectTransform& rt, Vec2 local) {
+    Vec2 p = rt.LocalToScreen(local);
+    return img.GetColor(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 void ExpectNear(Vec4 got, Vec4 want, float tol, const char* what) {
@@ -196,15 +197,19 @@ void ExpectNear(Vec4 got, Vec4 want, float tol, const char* what) {
 
 }  // namespace
 
-TEST(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
-    render::OffscreenGlContext gl(kW, kH);
+// The desktop window and a tall phone (the canvas gains height there).
+class ScreenRender : public testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
+    const glm::ivec2 size = GetParam();
+    render::OffscreenGlContext gl(size.x, size.y);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     World world;
     auto& rs = render::RenderSystem::Of(world);
     ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({kW, kH});
+    rs.SetDrawableSize(size);
     auto& input = input::Input::Of(world);
-    input.SetScreenSize({kW, kH});
+    input.SetScreenSize(Vec2(size));
     auto& ui = UiSystem::Of(world);
     ASSERT_TRUE(ui.LoadFont()) << "needs " << ui.fontPath();
 
@@ -228,17 +233,20 @@ TEST(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
     s.seek->onClick.AddListener([&] { ++seekClicks; });
     world.Tick(1.0f / 60);
 
-    // Press the joystick area and drag the knob up and right; tap SEEK.
-    const Vec2 stickAt{160, 220};  // pixels
+    // Press the joystick area and drag the knob up and right.
+    const float px = ui.screenSize().x / 1080.0f;  // pixels per canvas unit (width matched here)
+    const Vec2 stickAt = Vec2(320, 440) * px;
+    const Vec2 dragTo = stickAt + Vec2(80, 110) * px;
     input.PointerDown(stickAt);
     world.Tick(1.0f / 60);
-    input.PointerMove(stickAt + Vec2(40, 55));
+    input.PointerMove(dragTo);
     world.Tick(1.0f / 60);
     EXPECT_TRUE(s.stick->touched());
     EXPECT_GT(s.stick->Horizontal(), 1.0f);
     EXPECT_GT(s.stick->Vertical(), 1.5f);
 
-    const std::string path = (std::filesystem::current_path() / "ui_test_screen.png").string();
+    const std::string name = "ui_test_screen_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+    const std::string path = (std::filesystem::current_path() / name).string();
     rs.RequestScreenshot(path);
     world.Tick(1.0f / 60);
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -246,44 +254,47 @@ TEST(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
     ASSERT_TRUE(rs.ReadScreen(shot));
     Log::Info("ui test screen written to {}", path);
 
-    // Canvas coordinates (1080 x 1920, origin bottom-left) of places whose colour is known.
-    // The bar spans x 168..912 inside its track at y 1660 - 1632 .. ; 65 % filled.
-    const float barY = 1920 - 260;
-    ExpectNear(Pixel(shot, {168 + 744 * 0.3f, barY}), Hex(0x5ee35e), 0.06f, "filled part of the bar");
-    Vec4 empty = Pixel(shot, {168 + 744 * 0.9f, barY});
-    EXPECT_LT(empty.g, 0.75f) << "the empty part shows the dark track";
-    // Radial ring, 75 % from the top clockwise: the right side is filled, the upper-left
+    // The bar is 65 % filled from the left: green at 30 %, the dark track at 90 %.
+    const RectTransform& bar = s.barFill->rectTransform();
+    const Rect br = bar.rect();
+    ExpectNear(PixelAt(shot, bar, {br.min.x + br.size.x * 0.3f, 0}), Hex(0x5ee35e), 0.06f, "filled part of the bar");
+    EXPECT_LT(PixelAt(shot, bar, {br.min.x + br.size.x * 0.9f, 0}).g, 0.75f) << "the empty part shows the dark track";
+    // The ring is 75 % filled clockwise from the top: the right side is red, the upper-left
     // quarter is not.
-    const Vec2 ringC{540, 960 + 330};
-    ExpectNear(Pixel(shot, ringC + Vec2(117, 0)), Hex(0xff5a5f), 0.08f, "ring on the right");
-    Vec4 gap = Pixel(shot, ringC + Vec2(-83, 83));
-    EXPECT_LT(gap.r, 0.7f) << "no ring in the unfilled quarter";
+    const RectTransform& ring = s.ring->rectTransform();
+    ExpectNear(PixelAt(shot, ring, {117, 0}), Hex(0xff5a5f), 0.08f, "ring on the right");
+    EXPECT_LT(PixelAt(shot, ring, {-83, 83}).r, 0.7f) << "no ring in the unfilled quarter";
     // Button bodies away from their labels.
-    ExpectNear(Pixel(shot, {540 - 215 + 160, 960 - 110 + 55}), Hex(0x3ecf6e), 0.06f, "HIDE button");
-    ExpectNear(Pixel(shot, {540 + 215 + 160, 960 - 110 + 55}), Hex(0xff6b4a), 0.06f, "SEEK button");
+    ExpectNear(PixelAt(shot, *s.hide->gameObject().GetComponent<RectTransform>(), {160, 55}), Hex(0x3ecf6e), 0.06f, "HIDE");
+    ExpectNear(PixelAt(shot, *s.seek->gameObject().GetComponent<RectTransform>(), {160, 55}), Hex(0xff6b4a), 0.06f, "SEEK");
     // The knob is bright white where the drag put it.
-    Vec2 knob = s.stick->handle->screenPosition();
-    Vec4 k = shot.GetColor(static_cast<int>(knob.x), static_cast<int>(knob.y));
-    EXPECT_GT(k.r + k.g + k.b, 2.6f) << "knob at " << knob.x << "," << knob.y;
+    Vec4 k = PixelAt(shot, *s.stick->handle, {0, 0});
+    EXPECT_GT(k.r + k.g + k.b, 2.6f) << "knob";
+    EXPECT_NEAR(glm::distance(s.stick->handle->screenPosition(), dragTo), 0.0f, 1.0f) << "within its range, the knob is under the finger";
     // The level label puts white glyph pixels inside its pill.
+    Rect lb = s.level->rectTransform().ScreenBounds();
     int white = 0;
-    for (int y = 960 - 80; y < 960 - 30; ++y)
-        for (int x = 200; x < 340; ++x) {
+    for (int y = int(lb.min.y); y < int(lb.max().y); ++y)
+        for (int x = int(lb.min.x); x < int(lb.max().x); ++x) {
             Vec4 c = shot.GetColor(x, y);
             white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
         }
-    EXPECT_GT(white, 300) << "LEVEL 12 is drawn";
-    // The raw image shows the camera's picture (its clear colour around the box).
-    ExpectNear(Pixel(shot, {540 - 90, 960 - 370 + 90}), Hex(0x8ecae6), 0.06f, "preview picture");
+    EXPECT_GT(white, 1000 * px * px) << "LEVEL 12 is drawn";
+    // The raw image shows the camera's picture: its clear colour near the top-left corner.
+    const RectTransform& pic = *s.preview;
+    ExpectNear(PixelAt(shot, pic, {pic.rect().min.x + 12, pic.rect().max().y - 12}), Hex(0x8ecae6), 0.06f, "preview picture");
 
     // And the button still clicks on the drawn screen.
-    input.PointerUp(stickAt + Vec2(40, 55));
+    input.PointerUp(dragTo);
     world.Tick(1.0f / 60);
     world.Tick(1.0f / 60);
-    const Vec2 seekPx{(540 + 215) * 0.5f, (960 - 110) * 0.5f};
-    input.PointerDown(seekPx);
+    const Vec2 seekAt = s.seek->gameObject().GetComponent<RectTransform>()->screenPosition();
+    input.PointerDown(seekAt);
     world.Tick(1.0f / 60);
-    input.PointerUp(seekPx);
+    input.PointerUp(seekAt);
     world.Tick(1.0f / 60);
     EXPECT_EQ(seekClicks, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenRender, testing::Values(glm::ivec2(540, 960), glm::ivec2(720, 1600)),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
