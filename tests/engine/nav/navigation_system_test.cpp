@@ -69,7 +69,7 @@ TEST_F(NavigationSystemTest, ARotatedInstanceTurnsItsWalkableArea) {
     strip.AddBox({0, -0.5f, 0}, {20, 1, 4});
     auto built = BuildNavigationData("Strip", strip);
     ASSERT_TRUE(built) << built.error;
-    NavInstance i = nav.AddNavigationData(*built.data, {100, 0, 0}, math::FromHeading(90));  // +Z turns to +X
+    NavInstance i = nav.AddNavigationData(*built.data, {100, 0, 0}, math::FromHeading(90));  // now runs along Z
     ASSERT_TRUE(nav.IsValid(i));
     NavHit hit;
     EXPECT_FALSE(nav.SamplePosition({108, 0, 0}, 0.5f, hit));
