@@ -298,6 +298,7 @@ void UiSystem::SetFontPath(std::string path) {
     fontPathSetting_ = std::move(path);
     font_.reset();
     fontTried_.clear();
+    fontFailed_ = false;
 }
 
 std::string UiSystem::fontPath() const {
@@ -323,10 +324,12 @@ bool UiSystem::LoadFont(std::string* error) {
 }
 
 Font* UiSystem::defaultFont() {
-    const std::string path = fontPath();
-    if (font_ && font_->path() == path) return font_.get();
-    if (fontTried_ == path) return nullptr;  // failed before; logged then
-    return LoadFont() ? font_.get() : nullptr;
+    // The path is resolved once per SetFontPath (the environment is read at the first use).
+    if (font_) return font_.get();
+    if (fontFailed_) return nullptr;  // logged when it failed
+    if (LoadFont()) return font_.get();
+    fontFailed_ = true;
+    return nullptr;
 }
 
 // ------------------------------------------------------------------ drawing

@@ -12,8 +12,8 @@
 //
 // Screen size: SetScreenSize when set, else the RenderSystem's drawable on the GL back end,
 // else Input::screenSize().
-// Font: SetFontPath, else the environment variable HIDESEEK_FONT, else
-// /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. A missing file logs an error naming
+// Font: SetFontPath, else the environment variable HIDESEEK_FONT (read when the font is first
+// needed), else /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. A missing file logs an error naming
 // the path and both overrides, and labels then draw nothing.
 #include <memory>
 #include <string>
@@ -115,6 +115,7 @@ private:
     std::string fontPathSetting_;
     std::shared_ptr<Font> font_;
     std::string fontTried_;  // path of the last failed load (logged once)
+    bool fontFailed_ = false;  // defaultFont gave up until the next SetFontPath
     DrawList drawList_;
     std::unique_ptr<UiRenderer> renderer_;
     int overlayId_ = 0;

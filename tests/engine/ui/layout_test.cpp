@@ -207,3 +207,33 @@ TEST_F(UiFixture, CanvasesDrawInSortOrderAndInactiveCanvasesNotAtAll) {
     ui.Layout();
     EXPECT_EQ(ui.BuildDrawList().vertices.size(), 4u);
 }
+
+long AllocationCount();
+
+TEST_F(UiFixture, LayoutDrawListAndHitTestsAllocateNothingOnceWarm) {
+    ASSERT_TRUE(ui.LoadFont());
+    for (int i = 0; i < 20; ++i) {
+        Image& img = CreateImage(root, "Img", {1, 1, 1, 1}, ImageShape::RoundedRectangle);
+        img.rectTransform().anchoredPosition = {0, i * 40.0f};
+        img.type = ImageType::Filled;
+        img.fillMethod = i % 2 ? FillMethod::Horizontal : FillMethod::Radial360;
+        img.fillAmount = 0.5f;
+        img.shadowOffset = {0, -4};
+        Text& label = CreateText(img.rectTransform(), "Label", "0:19 LEVEL", 40);
+        label.outlineWidth = 2;
+        label.wrap = i % 3 == 0;
+    }
+    CreateJoystick(root, "Joystick");
+    CreateButton(root, "Button", "OK");
+    for (int i = 0; i < 3; ++i) {  // warm: glyphs baked, lists grown
+        ui.Layout();
+        ui.BuildDrawList();
+    }
+    long before = AllocationCount();
+    for (int i = 0; i < 10; ++i) {
+        ui.Layout();
+        ui.BuildDrawList();
+        ui.IsPointerOverControl({540.0f, 900.0f + i});
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
