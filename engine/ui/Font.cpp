@@ -1,6 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,30 @@ struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
-    float Scale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+    // Looking glyphs up in the font's tables is slow; labels are mostly ASCII, so advances and
+    // kerning pairs of the first 128 codepoints are kept once read (font units).
+    static constexpr int kCached = 128;
+    static constexpr int16_t kUnknown = INT16_MIN;
+    int16_t advance[kCached];
+    std::vector<int16_t> kern = std::vector<int16_t>(kCached * kCached, kUnknown);
+
+    Impl() { std::fill(std::begin(advance), std::end(advance), kUnknown); }
+    float Scale(float size) const { return size / static_cast<float>(ascent - descent); }
+    int AdvanceUnits(uint32_t cp) {
+        if (cp < kCached && advance[cp] != kUnknown) return advance[cp];
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
+        if (cp < kCached) advance[cp] = static_cast<int16_t>(adv);
+        return adv;
+    }
+    int KernUnits(uint32_t a, uint32_t b) {
+        if (a < kCached && b < kCached) {
+            int16_t& k = kern[a * kCached + b];
+            if (k == kUnknown) k = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+            return k;
+        }
+        return stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+    }
 };
 
 Font::~Font() = default;
@@ -48,15 +73,9 @@ float Font::Ascent(float size) const { return impl_->ascent * impl_->Scale(size)
 float Font::Descent(float size) const { return impl_->descent * impl_->Scale(size); }
 float Font::LineHeight(float size) const { return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size); }
 
-float Font::Advance(uint32_t cp, float size) const {
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
-    return adv * impl_->Scale(size);
-}
+float Font::Advance(uint32_t cp, float size) const { return impl_->AdvanceUnits(cp) * impl_->Scale(size); }
 
-float Font::Kerning(uint32_t a, uint32_t b, float size) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->Scale(size);
-}
+float Font::Kerning(uint32_t a, uint32_t b, float size) const { return impl_->KernUnits(a, b) * impl_->Scale(size); }
 
 float Font::MeasureLine(std::string_view s, float size) const {
     float w = 0.0f;

@@ -3,7 +3,7 @@
 // one atlas per size bucket (16, 24, 32, 48, 64, 96 pixels; larger text scales the 96 atlas,
 // which distance glyphs allow without blur). Glyphs are added to an atlas the first time they
 // are drawn. The default font is DejaVu Sans Bold; see UiSystem::SetFontPath and the
-// environment variable HIDESEEK_FONT.
+// environment variable HIDESEEK_FONT. Main thread only (metrics are cached as they are read).
 #include <cstdint>
 #include <map>
 #include <memory>
