@@ -76,7 +76,7 @@ uint8_t CapsuleMover::Move(const Vec3& displacement) {
         return kCollidedNone;
     }
     PhysicsWorld& pw = *physics_;
-    if (pw.autoSyncTransforms) pw.SyncTransforms();
+    if (pw.autoSyncTransforms) pw.SyncMoved();
     pw.SyncOne(*this, false);
     btCollisionWorld& cw = pw.impl_->world;
 

@@ -5,8 +5,9 @@
 // contacts are reported for it. Its pose follows its object's transform (world position,
 // rotation and lossy scale; shear is ignored).
 //
-// Fields may be changed at any time; the change is picked up at the next sync (the next
-// physics step, the next query, or PhysicsWorld::SyncTransforms).
+// Fields may be changed at any time; the change is picked up at the next physics step, at
+// PhysicsWorld::SyncTransforms, when the object moves, or (for a collider registered this
+// physics step) at the next query.
 #include <cstdint>
 #include <memory>
 

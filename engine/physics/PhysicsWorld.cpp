@@ -22,6 +22,8 @@ namespace {
 // Longest ray the broadphase is asked about (an infinite distance is cut to this).
 constexpr float kMaxRayLength = 1.0e6f;
 constexpr float kMinExtent = 1.0e-4f;
+// A collider that moved within this many full syncs (physics steps) is checked per query.
+constexpr uint64_t kMovingSyncs = 25;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
@@ -204,7 +206,12 @@ void PhysicsWorld::Register(Collider& c) {
     c.body_->object.setUserPointer(&c);
     SyncOne(c, true);
     impl_->world.addCollisionObject(&c.body_->object);
+    ++impl_->addedSinceOptimize;
     colliders_.push_back(&c);  // ids only grow, so the list stays in registration order
+    transforms_.push_back(&c.transform());
+    versions_.push_back(c.transform().version());
+    lastMoved_.push_back(fullSyncs_);
+    fresh_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
@@ -212,7 +219,15 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     const uint64_t id = c.id_;
     impl_->world.removeCollisionObject(&c.body_->object);
     auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c, ById);
-    if (it != colliders_.end() && *it == &c) colliders_.erase(it);
+    if (it != colliders_.end() && *it == &c) {
+        size_t index = size_t(it - colliders_.begin());
+        colliders_.erase(it);
+        transforms_.erase(transforms_.begin() + index);
+        versions_.erase(versions_.begin() + index);
+        lastMoved_.erase(lastMoved_.begin() + index);
+    }
+    fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), &c), fresh_.end());
+    moving_.erase(std::remove(moving_.begin(), moving_.end(), &c), moving_.end());
     c.physics_ = nullptr;
     c.id_ = 0;
     c.body_.reset();
@@ -292,11 +307,30 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
 
 void PhysicsWorld::SyncTransforms() {
     const bool bodies = bodiesChanged_;
-    for (Collider* c : colliders_) SyncOne(*c, false);
+    ++fullSyncs_;
+    moving_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        SyncOne(*colliders_[i], false);
+        unsigned v = transforms_[i]->version();
+        if (v != versions_[i]) lastMoved_[i] = fullSyncs_;
+        versions_[i] = v;
+        if (fullSyncs_ - lastMoved_[i] < kMovingSyncs) moving_.push_back(colliders_[i]);
+    }
+    fresh_.clear();
     if (bodies) {
         for (Collider* c : colliders_) c->body_->rigidbody = c->attachedRigidbody();
         bodiesChanged_ = false;
     }
+}
+
+void PhysicsWorld::SyncMoved() {
+    if (bodiesChanged_) {
+        SyncTransforms();
+        return;
+    }
+    for (Collider* c : moving_)
+        if (c->transform().version() != c->body_->version) SyncOne(*c, false);
+    for (Collider* c : fresh_) SyncOne(*c, false);
 }
 
 // ---------------------------------------------------------------- queries
@@ -308,7 +342,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
     const Vec3 d = direction / len;
     const float maxT = std::min(maxDistance, kMaxRayLength);
-    if (autoSyncTransforms) SyncTransforms();
+    if (autoSyncTransforms) SyncMoved();
 
     RayQuery query(origin, d, maxT, layerMask, triggers);
     impl_->broadphase.rayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query);
@@ -357,7 +391,7 @@ static int CopyOut(const std::vector<Collider*>& from, std::span<Collider*> to) 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask,
                                 QueryTriggerInteraction triggers) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
-    if (autoSyncTransforms) SyncTransforms();
+    if (autoSyncTransforms) SyncMoved();
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Sphere;
     q.shape.center = center;
@@ -384,7 +418,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
     if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) return 0;
     float qlen = glm::length(orientation);
     if (!(qlen > 1e-6f)) return 0;
-    if (autoSyncTransforms) SyncTransforms();
+    if (autoSyncTransforms) SyncMoved();
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Box;
     q.shape.center = center;
@@ -434,6 +468,14 @@ void PhysicsWorld::RunPhase(FramePhase phase, World&) {
 void PhysicsWorld::StepTriggers() {
     SyncTransforms();
     Impl& im = *impl_;
+    // Trees grown one insertion at a time (a level load) answer rays slowly: after a large
+    // batch, rebuild them once the broadphase has moved the resting colliders into its
+    // static tree (it does so after two quiet steps).
+    if (im.addedSinceOptimize >= std::max<size_t>(8, colliders_.size() / 4)) {
+        im.addedSinceOptimize = 0;
+        im.optimizeInSteps = 3;
+    }
+    if (im.optimizeInSteps > 0 && --im.optimizeInSteps == 0) im.broadphase.optimize();
     im.broadphase.calculateOverlappingPairs(&im.dispatcher);
 
     auto hasBody = [](const Collider& c) { return c.body_->rigidbody != nullptr || IsMover(c); };

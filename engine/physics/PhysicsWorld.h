@@ -5,9 +5,13 @@
 // contacts.
 //
 // Sync: a collider is re-posed only when its transform's version or its shape fields
-// changed. With autoSyncTransforms (the default) every query first re-syncs what moved, so
-// queries see transforms as they are now; without it queries see the pose of the last
-// physics step or SyncTransforms call.
+// changed. Every physics step and SyncTransforms check both for every collider. With
+// autoSyncTransforms (the default) every query first re-syncs the colliders registered since
+// the last step and those that moved during the last half second of physics steps, so moving
+// things are seen where they are now. Resting colliders (level geometry) are not checked per
+// query: one that is moved or resized after resting shows from the next physics step or
+// SyncTransforms. Without autoSyncTransforms queries see the state of the last physics step
+// or SyncTransforms call.
 //
 // Trigger contacts: after each step the overlapping pairs are compared with the previous
 // step's. A pair counts when at least one side is a trigger, at least one side has an
@@ -36,7 +40,7 @@ public:
 
     static PhysicsWorld& Of(World& world) { return world.GetSystem<PhysicsWorld>(); }
 
-    // Queries re-sync moved colliders first (cost: one version check per collider).
+    // Queries first re-sync the recently moving colliders (one version check each).
     bool autoSyncTransforms = true;
     // Gravity of CapsuleMover::SimpleMove, units per second squared.
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -66,6 +70,9 @@ public:
 
     // Re-poses every collider whose transform or shape fields changed since its last sync.
     void SyncTransforms();
+    // Re-poses the colliders registered since the last full sync and the recently moving ones
+    // whose transform moved.
+    void SyncMoved();
 
     // Registered colliders (enabled, on active objects), in registration order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -89,6 +96,13 @@ private:
     World& world_;
     std::unique_ptr<Impl> impl_;
     std::vector<Collider*> colliders_;
+    // Parallel to colliders_: their transforms and the versions last synced (a dense scan).
+    std::vector<const Transform*> transforms_;
+    std::vector<unsigned> versions_;
+    std::vector<uint64_t> lastMoved_;  // full-sync number at which each last moved
+    std::vector<Collider*> fresh_;     // registered since the last full sync
+    std::vector<Collider*> moving_;    // moved during the last kMovingSyncs full syncs
+    uint64_t fullSyncs_ = 0;
     uint64_t nextId_ = 1;
     bool bodiesChanged_ = false;
 };

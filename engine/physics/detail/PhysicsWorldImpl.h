@@ -33,6 +33,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Event> events;
     std::vector<Collider*> candidates;
+    size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
+    int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 
     // True when the two objects' shapes touch (Bullet's convex/concave pair tests).
     bool ConvexOverlap(btCollisionObject& a, btCollisionObject& b);

@@ -169,7 +169,8 @@ TEST_F(QueryTest, QueriesFollowMovesFieldChangesAndActivity) {
     wall->transform().SetPosition({0, 1, 7});
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.9f, 1e-4f);
-    box->size.z = 1.0f;
+    box->size.z = 1.0f;  // a field change shows from the next physics step
+    world.Tick(0.02f);
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
     wall->transform().SetLocalScale({1, 1, 2});
@@ -186,6 +187,31 @@ TEST_F(QueryTest, QueriesFollowMovesFieldChangesAndActivity) {
     Destroy(*wall);
     world.Tick(0.0f);
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 20.0f));
+}
+
+TEST_F(QueryTest, MovingCollidersAreSeenAtOnceAndRestingOnesFromTheNextStep) {
+    auto* wall = world.FindObjectByName("Wall");
+    RaycastHit hit;
+    world.RunFrames(60, 1.0f / 60);  // the level comes to rest
+    wall->transform().SetPosition({0, 1, 7});
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-4f);  // still where it rested
+    world.Tick(0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.9f, 1e-4f);
+    // Having just moved, it is now followed per query.
+    wall->transform().SetPosition({0, 1, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.9f, 1e-4f);
+}
+
+TEST_F(QueryTest, ACollidersFieldsSetRightAfterAddingItAreSeenAtOnce) {
+    auto& post = Object("Post", {0, 1, 2}, "Wall").AddComponent<BoxCollider>();
+    post.size = {1, 2, 2};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &post);
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
 }
 
 TEST_F(QueryTest, ChildCollidersReportTheNearestRigidbodyAbove) {
