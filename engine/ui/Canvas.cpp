@@ -22,8 +22,10 @@ float Canvas::ScaleFactorFor(Vec2 screen) const {
 
 void Canvas::OnCreate() {
     rect_ = &RectOf(gameObject());
+    rect_->canvasRoot_ = true;
     if (transform().parent())
-        Log::Warn("ui: canvas '{}' has a parent; a canvas is a screen root and ignores its parent's pose", name());
+        Log::Warn("ui: canvas '{}' has a parent; a canvas is a screen root of its own and ignores its parent's pose "
+                  "(make it a root object)", name());
 }
 
 void Canvas::OnEnable() { UiSystem::Of(world()).AddCanvas(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // Canvas: the root of a screen. Put it on a root scene object (no parent); its RectTransform
-// covers the whole drawable, and its children are laid out inside it in canvas units.
+// covers the whole drawable, and its children are laid out inside it in canvas units. A
+// canvas under another screen is not drawn by that screen: each canvas is a screen of its own.
 //
 // Scaling: a canvas unit is one pixel of the reference resolution (portrait 1080 x 1920).
 // With the default screenMatchMode Expand the canvas matches the width or the height,

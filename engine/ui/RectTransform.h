@@ -110,6 +110,7 @@ private:
     friend class UiSystem;
     friend class Graphic;
     friend class CanvasGroup;
+    friend class Canvas;
 
     Rect rect_;
     glm::mat3 matrix_{1.0f};
@@ -126,6 +127,7 @@ private:
     Vec3 writtenLocal_{0.0f};
     bool hasWrittenLocal_ = false;
     bool laidOut_ = false;
+    bool canvasRoot_ = false;  // the rectangle of a Canvas: laid out by its own canvas only
 };
 
 // Finds the RectTransform on the object, adding one if there is none.

@@ -143,7 +143,7 @@ void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransfo
         SceneObject& obj = child->gameObject();
         if (!obj.activeSelf() || obj.IsDestroying()) continue;
         RectTransform* rt = obj.GetComponent<RectTransform>();
-        if (!rt) continue;  // not a screen element: its subtree is not part of the screen
+        if (!rt || rt->canvasRoot_) continue;  // not a screen element, or a screen of its own
         Vec2 aMin = pr.min + rt->anchorMin * pr.size;
         Vec2 aMax = pr.min + rt->anchorMax * pr.size;
         Vec2 size = (aMax - aMin) + rt->sizeDelta;

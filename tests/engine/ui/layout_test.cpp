@@ -113,6 +113,20 @@ TEST_F(UiFixture, WritingTheTransformMovesTheElementAndScreenPositionsRoundTrip)
     ui.Layout();
     EXPECT_NEAR(e.screenPosition().x, 300, 1e-3f);
     EXPECT_NEAR(e.screenPosition().y, 400, 1e-3f);
+
+    // Under a root canvas the world position of the Transform is the pivot's screen pixel,
+    // so world-space moves between elements work at any window size.
+    SetScreen({540, 960});
+    RectTransform& child = CreateElement(e, "Child");
+    child.SetAnchor({1, 1});
+    ui.Layout();
+    Vec3 world = child.transform().position();
+    EXPECT_NEAR(world.x, child.screenPosition().x, 1e-3f);
+    EXPECT_NEAR(world.y, child.screenPosition().y, 1e-3f);
+    child.transform().SetPosition({100, 120, 0});
+    ui.Layout();
+    EXPECT_NEAR(child.screenPosition().x, 100, 1e-3f);
+    EXPECT_NEAR(child.screenPosition().y, 120, 1e-3f);
 }
 
 TEST_F(UiFixture, FillAmountCutsTheImageFromItsOrigin) {
