@@ -5,16 +5,16 @@
 // state: every enabled canvas is laid out (top-down, into screen pixels), then the touches
 // of this frame are routed: a touch that began goes to the control under it, its moves and
 // its end go to the same control, and an end over that control is a click; the focused input
-// field reads the keys. Game code reading a Joystick or reacting to onClick in Update thus
-// sees this frame's input. In the Render phase the RenderSystem overlay (order 1000) lays the
+// field reads the keys. So onClick and onEndEdit listeners run before this frame's Update,
+// and a Joystick read in Update shows this frame's input. In the Render phase the RenderSystem overlay (order 1000) lays the
 // canvases out again (Update may have moved things) and, on the OpenGL back end, draws them;
 // on the null back end nothing is drawn, layout and input work the same.
 //
 // Screen size: SetScreenSize when set, else the RenderSystem's drawable on the GL back end,
 // else Input::screenSize().
-// Font: SetFontPath, else the environment variable HIDESEEK_FONT (read when the font is first
-// needed), else /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. A missing file logs an error naming
-// the path and both overrides, and labels then draw nothing.
+// Font: SetFontPath, else the environment variable HIDESEEK_FONT (read when the font is
+// first needed), else /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. A missing file
+// logs an error naming the path and both overrides, and labels then draw nothing.
 #include <memory>
 #include <string>
 #include <vector>
