@@ -1,0 +1,24 @@
+#pragma once
+// Character templates built from skin records (level/SkinDef.h). Each skin becomes an
+// engine::Template named after its id whose builder makes the whole character on the root:
+//   - the procedural body (child "Visual" with "Body", eyes and shadow, on layer "Default"),
+//   - an Animator playing the character controller ("ground", "move", "win", "sad"; states
+//     "Idle", "idle", "Run", "Caught", "Win", "Sad") and a ProceduralPose,
+//   - a Rigidbody marker, a child "Trigger" with the trigger capsule (mainCollider),
+//   - the Hider or Seeker component with the skin's id and tuning values.
+// The root starts on "AI" and the trigger on "AITrigger"; both carry the kind's tag. The
+// effect references (cage, moving, particles) are left empty.
+//
+//   SkinLibrary skins; skins.Load("content");
+//   LoadCharacterTemplates(CharacterManager::Instance(), skins);
+//   SceneObject& h = MakeCharacterTemplate(*skins.Find("hider_1")).Instantiate(world);
+#include "engine/core/Template.h"
+
+struct SkinDef;
+class SkinLibrary;
+class CharacterManager;
+
+// A template for one skin (hider or seeker by skin.kind). The record is copied.
+engine::Template MakeCharacterTemplate(const SkinDef& skin);
+// Replaces the roster's template lists with the library's skins, in shop slot order.
+void LoadCharacterTemplates(CharacterManager& manager, const SkinLibrary& skins);

@@ -1,0 +1,93 @@
+#pragma once
+// Seeker: the match's seeker. Carries its state (Start, Seek, Look, Hear, Win, Lose) and the
+// animation flags that show it, the catch test (close, in front, no wall or door between),
+// the hearing test (a moving hider within hearing range), the ground probe and its layers.
+// Movement is not here: the player's controller or the AI drive it and run CheckCatchHiders
+// (or the same loop) every frame while they play.
+//
+//   Seeker& s = *seekerObject.GetComponent<Seeker>();
+//   s.StartGame();                           // catchDistanceSqr, roster's hiders, wall mask
+//   for (auto& h : *s.hiders) if (h && s.CanCatch(*h)) h->GetCaught();   // = CheckCatchHiders
+//   if (s.CanHear(*someHider)) s.ToHearState();
+//   s.ToWinState();                          // "win" on
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/Character.h"
+#include "core/Event.h"
+
+namespace engine {
+namespace anim { class Animator; }
+namespace fx { class ParticleSystem; }
+namespace render { class MeshRenderer; }
+}  // namespace engine
+
+class Seeker : public Character {
+public:
+    enum class State : int32_t { Start = 0, Seek = 1, Look = 2, Hear = 3, Win = 4, Lose = 5 };
+
+    // Skin id, e.g. "seeker_rainbow_blue".
+    std::string id;
+    // Hearing range (units).
+    float hearDistance = 5.0f;
+    // Catching range (units); also the length of the wall test.
+    float catchDistance = 2.0f;
+    engine::Ref<engine::anim::Animator> animator;
+    // The body's renderers (the wall-passing booster swaps their slot-0 materials).
+    std::vector<engine::Ref<engine::render::MeshRenderer>> skinnedMeshRenderer;
+    // Trigger collider; its object's layer marks player or AI.
+    engine::Ref<engine::physics::Collider> mainCollider;
+    // Played at every successful catch test; may be empty.
+    engine::Ref<engine::fx::ParticleSystem> particleRewardCatch;
+    // catchDistance squared, computed at StartGame.
+    float catchDistanceSqr = 0.0f;
+    State state = State::Start;
+    // The match's hiders, taken at StartGame (the roster's list). Not part of the template.
+    std::shared_ptr<HiderList> hiders;
+    // Layers "Wall" and "Door"; computed at StartGame, shared by all seekers.
+    static inline uint32_t wallBitmask = 0;
+    Event<> OnStartGame;
+    Event<> OnStopGame;
+    // Last result of the ground probe.
+    bool isOnLand = true;
+    // Layers "Floor", "Water", "Wall".
+    uint32_t layerMaskGround = 0;
+    // Physics steps seen.
+    int fixedUpdateFrameCount = 0;
+    int waterLayer = -1;
+
+    // isPlaying = true; catchDistanceSqr; hiders from the roster; wallBitmask; raises OnStartGame.
+    void StartGame();
+    // isPlaying = false; raises OnStopGame. The state is kept.
+    void StopGame();
+
+    // The catch test: catchable and not caught, nearer than catchDistance (strictly), within
+    // about 45.6 degrees of the facing (dot > 0.7), and no "Wall"/"Door" hit nearer than the
+    // hider. Plays particleRewardCatch on every true answer. Needs StartGame first.
+    bool CanCatch(const Hider& hider);
+    // The hearing test: nearer than hearDistance (strictly) and the hider's state is Move.
+    bool CanHear(const Hider& hider) const;
+    // For each hider of `hiders` in list order: GetCaught() when CanCatch.
+    void CheckCatchHiders();
+
+    void SetLayerAsPlayer() override;
+    void SetLayerAsAI() override;
+    void SetOnLand(bool flag) override;
+    void SetAnimationSpeed(float speed) override;
+
+    // Each sets state and one animation flag.
+    void ToStartState();  // Start, "move" off
+    void ToSeekState();   // Seek, "move" on
+    void ToLookState();   // Look, "move" off
+    void ToHearState();   // Hear, "move" off
+    void ToWinState();    // Win, "win" on
+    void ToLoseState();   // Lose, "sad" on
+
+    // A hider must lie within this cosine of the facing to be caught.
+    static constexpr float kCatchFacingCosine = 0.7f;
+
+    void OnCreate() override;
+    void FixedUpdate() override;
+};
