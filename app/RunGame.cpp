@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DemoScene.h"
+#include "DemoScreen.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
 #include "engine/core/core.h"
@@ -87,6 +88,7 @@ int RunGame(const RunOptions& options) {
     RunReport::SetPrintToConsole(!windowed);
 
     BuildDemoScene(world);
+    BuildDemoScreen(world);
 
     int frames = options.frames;
     if (frames == 0 && !windowed) frames = RunOptions::kDefaultHeadlessFrames;
