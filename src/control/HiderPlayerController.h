@@ -10,9 +10,9 @@
 //   ctl.SetUp(hider, mover);
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Joystick.h"  // small; lets callers assign the joystick from a pointer
 
 namespace engine::physics { class CapsuleMover; }
-namespace engine::ui { class Joystick; }
 class Hider;
 
 class HiderPlayerController : public engine::Component {

@@ -12,9 +12,9 @@
 #include "characters/Character.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Joystick.h"  // small; lets callers assign the joystick from a pointer
 
 namespace engine::physics { class CapsuleMover; }
-namespace engine::ui { class Joystick; }
 
 class SeekerPlayerControler : public engine::Component {
 public:

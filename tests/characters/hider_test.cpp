@@ -1,0 +1,258 @@
+// The hider's rescue test, its caught/released operations, layers and visibility, and the
+// ground probe of both kinds.
+#include "CharacterFixture.h"
+#include "engine/physics/Collider.h"
+
+using engine::Vec3;
+using engine::physics::Layers;
+
+namespace {
+
+struct Release {
+    Hider* rescuer;
+    Hider* released;
+    bool operator==(const Release&) const = default;
+};
+
+TEST_F(CharacterTest, AFreeHiderReleasesEveryRescuableCaughtHiderWithinItsRescueDistance) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& left = AddHider({-0.2f, 0, 0});
+    Hider& right = AddHider({0.25f, 0, 0});
+    Hider& tooFar = AddHider({0.3f, 0, 0.1f});  // 0.316 away
+    Hider& locked = AddHider({0, 0, 0.1f});
+    locked.canBeRescued = false;
+    Hider& free = AddHider({0, 0, -0.1f});
+    std::vector<Release> releases;
+    for (Hider* h : {&left, &right, &tooFar, &locked, &free}) {
+        if (h != &free) h->GetCaught();
+        h->OnGetReleased.Attach([&](Hider& by, Hider& who) { releases.push_back({&by, &who}); });
+    }
+    for (Hider* h : {&left, &right, &tooFar, &locked, &free}) h->canRescueOthers = false;  // only `rescuer` tests
+    for (auto& h : *roster->hiders) h->StartGame();
+
+    t.Step();
+
+    EXPECT_EQ(releases, (std::vector<Release>{{&rescuer, &left}, {&rescuer, &right}}));
+    EXPECT_EQ(left.state, Hider::State::Idle);
+    EXPECT_EQ(right.state, Hider::State::Idle);
+    EXPECT_EQ(tooFar.state, Hider::State::Caught);
+    EXPECT_EQ(locked.state, Hider::State::Caught);
+}
+
+struct RescuerCase {
+    const char* name;
+    bool started;
+    bool canRescueOthers;
+    Hider::State state;
+    bool releases;
+};
+
+class RescuerTest : public CharacterTest, public ::testing::WithParamInterface<RescuerCase> {};
+
+TEST_P(RescuerTest, OnlyAPlayingFreeHiderAllowedToRescueReleasesOthers) {
+    const RescuerCase& c = GetParam();
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& caged = AddHider({0.1f, 0, 0});
+    caged.canRescueOthers = false;
+    caged.GetCaught();
+    if (c.started) rescuer.StartGame();
+    rescuer.canRescueOthers = c.canRescueOthers;
+    if (c.state == Hider::State::Caught) rescuer.GetCaught();
+    else rescuer.state = c.state;
+    caged.StartGame();
+
+    t.Step();
+
+    EXPECT_EQ(caged.state == Hider::State::Idle, c.releases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RescuerTest,
+                         ::testing::Values(RescuerCase{"PlayingIdle", true, true, Hider::State::Idle, true},
+                                           RescuerCase{"PlayingMoving", true, true, Hider::State::Move, true},
+                                           RescuerCase{"PlayingWon", true, true, Hider::State::Win, true},
+                                           RescuerCase{"NotStarted", false, true, Hider::State::Idle, false},
+                                           RescuerCase{"NotAllowed", true, false, Hider::State::Idle, false},
+                                           RescuerCase{"ItselfCaught", true, true, Hider::State::Caught, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterTest, AfterStopGameAHiderNoLongerRescues) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& caged = AddHider({0.1f, 0, 0});
+    caged.canRescueOthers = false;
+    caged.GetCaught();
+    rescuer.StartGame();
+    rescuer.StopGame();
+    t.Step();
+    EXPECT_EQ(caged.state, Hider::State::Caught);
+    EXPECT_EQ(rescuer.state, Hider::State::Idle);  // StopGame keeps the state
+}
+
+TEST_F(CharacterTest, CaughtAndReleasedCrossFadeAndRaiseTheirEvents) {
+    Hider& hider = AddHider({0, 0, 0});
+    Hider& rescuer = AddHider({3, 0, 0});
+    Hider* caughtArg = nullptr;
+    std::vector<Release> released;
+    hider.OnGetCaught.Attach([&](Hider& h) { caughtArg = &h; });
+    hider.OnGetReleased.Attach([&](Hider& by, Hider& who) { released.push_back({&by, &who}); });
+
+    hider.GetCaught();
+    EXPECT_EQ(caughtArg, &hider);
+    EXPECT_EQ(hider.state, Hider::State::Caught);
+    t.RunFor(0.5);
+    EXPECT_TRUE(hider.animator->GetCurrentAnimatorStateInfo(0).IsName("Caught"));
+
+    hider.GetReleased(rescuer);
+    EXPECT_EQ(released, (std::vector<Release>{{&rescuer, &hider}}));
+    EXPECT_EQ(hider.state, Hider::State::Idle);
+    t.RunFor(0.5);
+    EXPECT_TRUE(hider.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(CharacterTest, HiderStateChangesSetTheirAnimationFlags) {
+    Hider& hider = AddHider({0, 0, 0});
+    hider.ToMoveState();
+    EXPECT_EQ(hider.state, Hider::State::Move);
+    EXPECT_TRUE(hider.animator->GetBool("move"));
+    hider.ToIdleState();
+    EXPECT_EQ(hider.state, Hider::State::Idle);
+    EXPECT_FALSE(hider.animator->GetBool("move"));
+    hider.ToWinState();
+    EXPECT_EQ(hider.state, Hider::State::Win);
+    EXPECT_TRUE(hider.animator->GetBool("win"));
+}
+
+TEST_F(CharacterTest, StartGameTakesTheRostersSeekerAndSharedHiderList) {
+    Seeker& seeker = AddSeeker();
+    Hider& hider = AddHider({0, 0, 0});
+    int started = 0;
+    hider.OnStartGame.Attach([&] { ++started; });
+    hider.StartGame();
+    seeker.StartGame();
+    EXPECT_TRUE(hider.isPlaying);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(hider.seeker.get(), &seeker);
+    EXPECT_EQ(hider.hiders, roster->hiders);
+    EXPECT_EQ(seeker.hiders, roster->hiders);
+    EXPECT_EQ(Seeker::wallBitmask, Layers::GetMask({"Wall", "Door"}));
+}
+
+TEST_F(CharacterTest, LayersMarkThePlayersAndTheComputersCharacters) {
+    Hider& hider = AddHider({0, 0, 0});
+    Seeker& seeker = AddSeeker();
+    // "object layer/trigger layer"
+    auto layers = [](Character& c, engine::physics::Collider& trigger) {
+        return Layers::LayerToName(c.gameObject().layer()) + "/" + Layers::LayerToName(trigger.gameObject().layer());
+    };
+    EXPECT_EQ(layers(hider, *hider.mainCollider), "AI/AITrigger");
+    hider.SetLayerAsPlayer();
+    seeker.SetLayerAsPlayer();
+    EXPECT_EQ(layers(hider, *hider.mainCollider), "Player/PlayerTrigger");
+    EXPECT_EQ(layers(seeker, *seeker.mainCollider), "Player/PlayerTrigger");
+    hider.SetLayerAsAI();
+    EXPECT_EQ(layers(hider, *hider.mainCollider), "AI/AITrigger");
+    EXPECT_TRUE(hider.mainCollider->isTrigger);
+    EXPECT_EQ(hider.mainCollider->gameObject().tag(), "Hider");
+    EXPECT_EQ(seeker.mainCollider->gameObject().tag(), "Seeker");
+}
+
+TEST_F(CharacterTest, SetVisibleToSeekerMovesEveryBodyPartBetweenDefaultAndInvisible) {
+    Hider& hider = AddHider({0, 0, 0});
+    ASSERT_FALSE(hider.seekerInvisibleObjects.empty());
+    EXPECT_EQ(hider.seekerInvisibleObjects.front()->name(), "Body");
+    auto allOn = [&](const char* layer) {
+        for (auto& o : hider.seekerInvisibleObjects)
+            if (o->layer() != Layers::NameToLayer(layer)) return false;
+        return true;
+    };
+    EXPECT_TRUE(allOn("Default"));
+    hider.SetVisibleToSeeker(false);
+    EXPECT_TRUE(allOn("Invisible"));
+    EXPECT_EQ(Layers::LayerToName(hider.gameObject().layer()), "AI");  // the character object stays
+    hider.SetVisibleToSeeker(true);
+    EXPECT_TRUE(allOn("Default"));
+}
+
+TEST_F(CharacterTest, TeleportMovesTheCharacterThenRaisesOnTeleport) {
+    Hider& hider = AddHider({0, 0, 0});
+    Vec3 seen{0.0f}, positionAtEvent{0.0f};
+    hider.OnTeleport.Attach([&](const Vec3& p) {
+        seen = p;
+        positionAtEvent = hider.transform().position();
+    });
+    hider.Teleport({4, 0, 2});
+    EXPECT_EQ(seen, Vec3(4, 0, 2));
+    EXPECT_EQ(positionAtEvent, Vec3(4, 0, 2));
+}
+
+// Ground probe: one physics step per frame (frame time 0.02 s).
+class GroundProbeTest : public CharacterTest {
+protected:
+    GroundProbeTest() {
+        AddBox("Floor", {0, -0.5f, 0}, {4, 1, 4});
+        AddBox("Water", {10, -0.5f, 0}, {4, 1, 4});
+    }
+};
+
+TEST_F(GroundProbeTest, ProbesOnPhysicsSteps0_4_8) {
+    Hider& hider = AddHider({10, 0, 0});  // starts over water, marked on land
+    t.Step();  // components start; physics steps reach them from the next frame
+    ASSERT_EQ(hider.fixedUpdateFrameCount, 0);
+    ASSERT_TRUE(hider.isOnLand);
+    t.Step();  // step 0 probes
+    EXPECT_EQ(hider.fixedUpdateFrameCount, 1);
+    EXPECT_FALSE(hider.isOnLand);
+    EXPECT_FALSE(hider.animator->GetBool("ground"));
+
+    hider.transform().SetPosition({0, 0, 0});  // onto the floor after step 0
+    for (int step = 1; step <= 3; ++step) {
+        t.Step();
+        EXPECT_FALSE(hider.isOnLand) << "step " << step << " must not probe";
+    }
+    t.Step();  // step 4
+    EXPECT_TRUE(hider.isOnLand);
+    EXPECT_TRUE(hider.animator->GetBool("ground"));
+    EXPECT_EQ(hider.fixedUpdateFrameCount, 5);
+}
+
+struct ProbeCase {
+    const char* name;
+    Vec3 position;
+    bool startOnLand;
+    bool onLand;
+};
+
+class GroundProbeCaseTest : public GroundProbeTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(GroundProbeCaseTest, BothKindsFindLandOrWaterBelowThem) {
+    const ProbeCase& c = GetParam();
+    Hider& hider = AddHider(c.position);
+    Seeker& seeker = AddSeeker(c.position);
+    hider.SetOnLand(c.startOnLand);
+    seeker.SetOnLand(c.startOnLand);
+    t.Step();
+    t.Step();
+    EXPECT_EQ(hider.isOnLand, c.onLand);
+    EXPECT_EQ(seeker.isOnLand, c.onLand);
+    EXPECT_EQ(seeker.animator->GetBool("ground"), c.onLand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroundProbeCaseTest,
+    ::testing::Values(ProbeCase{"WaterIsNotLand", {10, 0, 0}, true, false},
+                      ProbeCase{"FloorIsLand", {0, 0, 0}, false, true},
+                      ProbeCase{"NothingBelowKeepsLand", {30, 0, 0}, true, true},
+                      ProbeCase{"NothingBelowKeepsWater", {30, 0, 0}, false, false},
+                      ProbeCase{"GroundDeeperThanHalfAUnitIsNotFound", {0, 0.6f, 0}, false, false},
+                      ProbeCase{"StandingHalfAUnitInWaterFindsIt", {10, -0.4f, 0}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GroundProbeTest, AWallBelowCountsAsLand) {
+    AddBox("Wall", {20, -0.5f, 0}, {2, 1, 2});
+    Hider& hider = AddHider({20, 0, 0});
+    hider.SetOnLand(false);
+    t.Step();
+    t.Step();
+    EXPECT_TRUE(hider.isOnLand);
+}
+
+}  // namespace
