@@ -40,6 +40,13 @@ TEST_F(CharacterTest, SpawnCreatesSixHidersThenTheSeekerOfTheProfilesSkins) {
     EXPECT_EQ(characters, created);  // creation order: six hiders, then the seeker
 }
 
+TEST_F(CharacterTest, SpawnUsesTheStartingSkinsWhenTheProfileSelectedNone) {
+    roster->Spawn();
+    ASSERT_EQ(roster->hiders->size(), 6u);
+    EXPECT_EQ((*roster->hiders)[0]->id, "hider_1");
+    EXPECT_EQ(roster->seeker->id, "seeker_rainbow_blue");
+}
+
 TEST_F(CharacterTest, SpawnWithAnUnknownSkinLogsAndCreatesNothingOfThatKind) {
     engine::LogCapture log;
     roster->Spawn("hider_9", "seeker_red");

@@ -154,3 +154,16 @@ TEST_F(CharacterTest, SeekerStateChangesSetTheirAnimationFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level walls stand on the floor: their bottom face lies at the characters' own height.
+TEST_F(CharacterTest, AWallStandingOnTheFloorBlocksACatchAtFloorHeight) {
+    Seeker& seeker = AddSeeker();
+    Hider& hider = AddHider({0, 0, 1.6f});
+    AddBox("Wall", {0, 1, 1.55f}, {4, 2, 0.1f});  // y from 0 to 2
+    seeker.StartGame();
+    EXPECT_FALSE(seeker.CanCatch(hider));
+}
+
+}  // namespace
