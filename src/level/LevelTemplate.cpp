@@ -225,7 +225,7 @@ std::shared_ptr<render::Mesh> FloorTiles(const Vec2& size) {
 Vec4 BoosterColor(BoosterPickupType type) {
     switch (type) {
         case BoosterPickupType::Invisible: return render::colors::Hex(0xb388ff);
-        case BoosterPickupType::SpeedUp: return render::colors::Hex(0xffb300);
+        case BoosterPickupType::SpeedUp: return render::colors::Hex(0xff5722);
         case BoosterPickupType::IgnoreWall: return render::colors::Hex(0x1de9b6);
     }
     return render::colors::kWhite;
@@ -235,7 +235,7 @@ Vec4 BoosterColor(BoosterPickupType type) {
 // the context that drew them first).
 struct LevelAssets {
     std::shared_ptr<render::Mesh> box = render::Mesh::Box();
-    std::shared_ptr<render::Material> wall, floor, tiles, door, ramp, water, coin, gateTwoWay, gateOneWay, gateEnd;
+    std::shared_ptr<render::Material> wall, floor, tiles, door, ramp, water, coin, gateBeam, gateTwoWay, gateOneWay, gateEnd;
 
     explicit LevelAssets(const LevelColors& c) {
         auto lit = [](const Vec4& color) { return render::Material::Create("Lit", color); };
@@ -247,7 +247,9 @@ struct LevelAssets {
         door = lit(c.door);
         ramp = lit(c.ramp);
         water = lit(c.water);
-        coin = lit(render::colors::Hex(0xffd54f));
+        // Coins glow (unlit) so they read at any angle to the light.
+        coin = render::Material::Create("Unlit", render::colors::Hex(0xffc400));
+        gateBeam = render::Material::Create("UnlitTransparent", render::Color(0.6f, 0.95f, 1.0f, 0.35f));
         gateTwoWay = lit(render::colors::Hex(0x40c4ff));
         gateOneWay = lit(render::colors::Hex(0xff6e40));
         gateEnd = lit(render::colors::Hex(0x90a4ae));
@@ -331,7 +333,7 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
 
     if (!def.coins.empty()) {
         SceneObject& group = Child(root, "Coins", Vec3(0.0f), Layer("Default"));
-        auto coinMesh = render::Mesh::Cylinder(0.32f, 0.08f, 14);
+        auto coinMesh = render::Mesh::Cylinder(0.38f, 0.1f, 14);
         for (const CoinDef& c : def.coins) {
             SceneObject& o = Trigger(group, "Coin", c.position);
             o.AddComponentWith<physics::SphereCollider>([](physics::SphereCollider& s) {
@@ -341,7 +343,7 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
             });
             SceneObject& pivot = Child(o, "Pivot", {0, 0.55f, 0});
             SceneObject& face = Child(pivot, "Face");
-            face.transform().SetLocalRotation(math::FromEuler({90, 0, 0}));  // stands on its rim
+            face.transform().SetLocalRotation(math::FromEuler({-35, 0, 0}));  // tipped toward the camera: readable from above while it spins
             Renderer(face, coinMesh, assets.coin);
             LevelObjectFactory::DecorateCoin(o, c);
         }
@@ -358,7 +360,7 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
             });
             SceneObject& visual = Child(o, "Visual", {0, 0.6f, 0});
             visual.transform().SetLocalRotation(math::FromEuler({45, 0, 45}));
-            visual.transform().SetLocalScale(Vec3(0.5f));
+            visual.transform().SetLocalScale(Vec3(0.6f));
             Renderer(visual, assets.box, render::Material::Create("Lit", BoosterColor(b.type)));
             LevelObjectFactory::DecorateBoosterPickup(o, b);
         }
@@ -367,6 +369,7 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
     if (!def.teleports.empty()) {
         SceneObject& group = Child(root, "TeleportGates", Vec3(0.0f), Layer("Default"));
         auto pad = render::Mesh::Cylinder(0.8f, 0.06f, 20);
+        auto beam = render::Mesh::Cylinder(0.6f, 1.6f, 20);
         for (const TeleportGateDef& t : def.teleports) {
             auto gate = [&](const Vec3& p, const std::shared_ptr<render::Material>& look) -> SceneObject& {
                 SceneObject& o = Trigger(group, "TeleportGate", p);
@@ -375,7 +378,9 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
                     s.radius = LevelObjectSizes::kGateRadius;
                     s.center = {0, 0.5f, 0};
                 });
-                Renderer(Child(o, "Visual", {0, 0.03f, 0}), pad, look);
+                SceneObject& visual = Child(o, "Visual", {0, 0.03f, 0});
+                Renderer(visual, pad, look);
+                Renderer(Child(visual, "Beam", {0, 0.8f, 0}), beam, assets.gateBeam);
                 return o;
             };
             SceneObject& a = gate(t.a, t.twoWay ? assets.gateTwoWay : assets.gateOneWay);
