@@ -1,0 +1,13 @@
+#pragma once
+// The paint demo: a textured ball in front of the camera that the player paints by dragging
+// the pointer over it. Keys: T makes the capture camera draw with its replacement shader, S
+// saves the capture texture to "captures/save.png", space saves the view at 1080 x 1920 to
+// "captures/SavedScreen.png" (both under the data folder, or `dataDirectory` when given).
+//
+//   engine::World world;
+//   BuildPaintDemoScene(world);
+#include <string>
+
+#include "engine/core/World.h"
+
+void BuildPaintDemoScene(engine::World& world, const std::string& dataDirectory = "");
