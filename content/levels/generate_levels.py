@@ -565,7 +565,7 @@ def dumps(data):
     items = list(data.items())
     for n, (k, v) in enumerate(items):
         comma = "," if n + 1 < len(items) else ""
-        if isinstance(v, list) and v:
+        if isinstance(v, list) and v and isinstance(v[0], (list, dict)):
             out.append(f'  "{k}": [')
             for m, e in enumerate(v):
                 out.append("    " + json.dumps(e) + ("," if m + 1 < len(v) else ""))

@@ -29,6 +29,10 @@ public:
     const LevelDef& def(int index) const { return defs_.at(index); }
     const engine::Template& templateAt(int index) const { return templates_.at(index); }
     const std::vector<engine::Template>& templates() const { return templates_; }
+    // Adds every level template to a template library (e.g. world.templates()), by name.
+    void AddTo(engine::TemplateLibrary& library) const {
+        for (const engine::Template& t : templates_) library.Add(t);
+    }
 
 private:
     std::vector<LevelDef> defs_;
