@@ -1,0 +1,184 @@
+// The level lifecycle of the match driver: start-up, template choice, placement along the
+// world Z axis, replays in place, the previous level kept until the camera has moved, the
+// environment blocks, and the camera poses of the start screen and of both match starts.
+#include <cmath>
+
+#include "GameFlowFixture.h"
+#include "engine/audio/audio.h"
+#include "profile/StoreKeys.h"
+#include "services/RemoteConfigControl.h"
+#include "services/Tracker.h"
+#include "engine/ui/ui.h"
+#include "ui/StartView.h"
+
+namespace {
+
+using engine::Vec3;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tol = 0.02f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+Vec3 CameraPosition(GameFlow& f) { return f.gameCamera->transform().position(); }
+
+TEST_F(GameFlowTest, start_up_sets_volumes_starts_services_and_loads_the_level_when_loading_closes) {
+    t.store->SetInt(StoreKeys::music, 0);
+    t.store->SetInt(StoreKeys::sound, 1);
+    Build();
+    t.Step();
+    float music = 1, effects = 1;
+    auto& mixer = engine::audio::AudioSystem::Of(t.world).mixer();
+    ASSERT_TRUE(mixer.GetFloat("MusicVolume", music));
+    ASSERT_TRUE(mixer.GetFloat("EffectVolume", effects));
+    EXPECT_EQ(music, -80.0f);
+    EXPECT_EQ(effects, 0.0f);
+    EXPECT_TRUE(RemoteConfigControl::Instance().initialized()) << "the analytics were ready at the first frame";
+    EXPECT_TRUE(flow->loadingView->isOpen());
+    EXPECT_FALSE(flow->levelInstance);
+    ASSERT_TRUE(t.RunUntil([&] { return static_cast<bool>(flow->levelInstance); }, 5.0));
+    EXPECT_FALSE(flow->loadingView->isOpen());
+    EXPECT_TRUE(flow->startView->isOpen());
+    EXPECT_EQ(flow->startView->textLevel->text, "LEVEL 1");
+    EXPECT_EQ(roster().hiders->size(), 6u);
+    EXPECT_FALSE(flow->isPlaying);
+}
+
+TEST_F(GameFlowTest, services_that_become_ready_later_start_the_configuration_then) {
+    Build();
+    t.world.FindObjectOfType<TrackerController>()->dependenciesAvailable = false;
+    t.Step();
+    EXPECT_FALSE(RemoteConfigControl::Instance().initialized());
+    TrackerController::Instance()->servicesReady = true;
+    Tracker::NotifyServicesReady();
+    EXPECT_TRUE(RemoteConfigControl::Instance().initialized());
+}
+
+struct TemplateCase {
+    int level;
+    int index;
+};
+class TemplateChoice : public GameFlowTest, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(TemplateChoice, level_numbers_wrap_around_the_twenty_templates) {
+    std::vector<GameLevelTemplate> levels;
+    for (int i = 0; i < 20; ++i) levels.push_back({MakeTestLevel("T" + std::to_string(i), {}), 0.0f});
+    Build(levels);
+    UserData::current->level = GetParam().level;
+    t.Step();
+    flow->loadingView->Close();
+    EXPECT_EQ(flow->levelTemplateIndex(), GetParam().index);
+    EXPECT_EQ(flow->levelInstance->gameObject().name(), "T" + std::to_string(GetParam().index));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TemplateChoice,
+                         ::testing::Values(TemplateCase{1, 0}, TemplateCase{20, 19}, TemplateCase{21, 0},
+                                           TemplateCase{40, 19}));
+
+TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offsets_adding_up) {
+    BuildAndLoad({{MakeTestLevel("Raised", {.offsetY = 0.5f}), 0.5f}});
+    ExpectNear(flow->levelInstance->transform().position(), {0, 0.5f, 0});
+
+    // Next level: 40 units on; the old level stays until the 1.5 s camera move has ended.
+    engine::Ref<LevelController> first = flow->levelInstance;
+    flow->OnNext();
+    ExpectNear(flow->levelInstance->transform().position(), {0, 1.0f, 40});
+    EXPECT_EQ(flow->loadNewMapTimeCount, 1);
+    EXPECT_EQ(flow->levelInstancePrevious.get(), first.get());
+    t.RunFor(1.4);
+    EXPECT_TRUE(first) << "still shown while the camera moves";
+    t.RunFor(0.2);
+    EXPECT_FALSE(first) << "destroyed when the camera move completed";
+    EXPECT_FALSE(flow->levelInstancePrevious);
+
+    // Replay: same X and Z, the old level gone at once, the offset added again.
+    engine::Ref<LevelController> second = flow->levelInstance;
+    flow->OnReplay();
+    t.Step();
+    EXPECT_FALSE(second);
+    ExpectNear(flow->levelInstance->transform().position(), {0, 1.5f, 40});
+    EXPECT_EQ(flow->loadNewMapTimeCount, 1);
+    EXPECT_EQ(flow->loseThisLevelTimeCount, 1);
+
+    flow->OnNext();
+    ExpectNear(flow->levelInstance->transform().position(), {0, 2.0f, 80});
+    EXPECT_EQ(flow->loseThisLevelTimeCount, 0);
+    EXPECT_EQ(UserData::current->level, 3);
+}
+
+TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placements_complete) {
+    BuildAndLoad();
+    ASSERT_EQ(flow->envBlocks.size(), 3u);
+    std::vector<float> z0;
+    for (auto& b : flow->envBlocks) z0.push_back(b->transform().position().z);
+    auto blockMoved = [&](int i) { return flow->envBlocks[i]->transform().position().z - z0[i]; };
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        flow->OnNext();
+        EXPECT_EQ(flow->loadNewMapTimeCount, n);
+        t.RunFor(1.4);
+        EXPECT_EQ(blockMoved(0), n > 4 ? 240.0f : 0.0f) << "nothing moves before the camera move completes";
+        t.RunFor(0.2);
+        EXPECT_EQ(blockMoved(0), n >= 4 ? 240.0f : 0.0f);
+        EXPECT_EQ(blockMoved(1), n >= 7 ? 240.0f : 0.0f);
+        EXPECT_EQ(blockMoved(2), 0.0f);
+    }
+}
+
+TEST_F(GameFlowTest, a_level_change_fades_background_and_fog_to_the_new_level) {
+    const engine::Vec4 wallA{0.2f, 0.4f, 0.6f, 1}, wallB{0.8f, 0.6f, 0.2f, 1};
+    BuildAndLoad({{MakeTestLevel("A", {.wall = wallA}), 0}, {MakeTestLevel("B", {.wall = wallB}), 0}});
+    auto& look = engine::render::RenderSystem::Of(t.world).settings;
+    EXPECT_EQ(look.backgroundColor, wallA) << "the first level sets the colours at once";
+    flow->OnNext();
+    t.RunFor(0.75);
+    EXPECT_GT(look.backgroundColor.x, wallA.x);
+    EXPECT_LT(look.backgroundColor.x, wallB.x);
+    t.RunFor(0.8);
+    EXPECT_NEAR(look.backgroundColor.x, wallB.x, 1e-4f);
+}
+
+TEST_F(GameFlowTest, camera_frames_the_start_screen_and_both_match_starts) {
+    BuildAndLoad({{MakeTestLevel("L", {.spawn = {2, 0, -3}}), 0}});
+    const Vec3 spawn = seeker().transform().position();
+    ExpectNear(spawn, {2, 0, -3});
+    EXPECT_NEAR(seeker().transform().heading(), 90.0f, 0.01f);
+    ExpectNear(CameraPosition(*flow), spawn + Vec3(0, 21.21f, -21.21f));
+    ExpectNear(flow->gameCamera->transform().forward(), {0, -0.7071f, 0.7071f}, 0.001f);
+
+    // Seek: close-up 6.58 up and 2.39 behind the seeker after 2 s, then the playing distance.
+    flow->OnPlayModeSeek();
+    t.RunFor(2.05);
+    ExpectNear(CameraPosition(*flow), spawn + Vec3(0, 6.58f, -2.39f));
+    CameraFollowPlayer& follow = *flow->cameraFollow();
+    ExpectNear(follow.offset, {0, 18.79f, -6.84f});
+    EXPECT_FALSE(follow.enabled());
+    ASSERT_TRUE(t.RunUntil([&] { return flow->isCountdownPlayingTime; }, 4.0));
+    StopDrivers();
+    t.RunFor(0.8);
+    EXPECT_TRUE(follow.enabled());
+    ExpectNear(CameraPosition(*flow), seeker().transform().position() + Vec3(0, 18.79f, -6.84f), 0.05f);
+
+    // Hide on the replayed level: 0.75 s to the player's hider at the playing offset.
+    flow->OnReplay();
+    EXPECT_FALSE(follow.enabled());
+    t.RunFor(1.6);
+    flow->OnPlayModeHide();
+    t.RunFor(0.8);
+    EXPECT_TRUE(follow.enabled());
+    EXPECT_EQ(follow.target.get(), &hider(0).gameObject());
+    ExpectNear(CameraPosition(*flow), hider(0).transform().position() + Vec3(0, 18.79f, -6.84f), 0.05f);
+}
+
+TEST_F(GameFlowTest, auto_start_picks_the_role_on_each_start_screen) {
+    Build();
+    flow->autoStartMode = GameMode::Seek;
+    t.Step();
+    flow->loadingView->Close();
+    ASSERT_TRUE(t.RunUntil([&] { return flow->isPlaying; }, 2.0));
+    EXPECT_EQ(flow->mode, GameMode::Seek);
+    EXPECT_FALSE(flow->startView->isOpen());
+}
+
+}  // namespace
