@@ -97,7 +97,7 @@ void BuildPaintDemoScene(World& world, const std::string& dataDirectory) {
     auto& dumping = dumpObj.AddComponent<CameraDumping>();
     dumping.replacementShader = Shader::Find("DepthDistance");
     dumping.mesh = Mesh::Quad({1.0f, 1.0f});
-    dumping.material = Material::Create("Unlit", colors::Hex(0xffb74d));
+    dumping.material = Material::Create("UnlitTransparent", colors::Hex(0xffb74d));  // no culling: the matrix may mirror
     dumping.dataDirectory = dataDirectory;
 
     SceneObject& saverObj = world.CreateObject("ScreenSaver");
