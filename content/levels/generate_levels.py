@@ -29,6 +29,7 @@ class Level:
         self.rects = []   # obstacles for placement: (cx, cz, hx, hz, heading)
         self.rng = random.Random(seed if seed is not None else number * 7919)
         self.extra_hiding = []
+        self.water_rects = []   # pools grown by a margin: no gates, pickups or puddles in them
         self.n_hiding, self.n_coins = 9, 8
         self.boosters, self.teleports, self.puddles = [], [], []   # kinds / (two_way) / colours
         # border
@@ -64,6 +65,7 @@ class Level:
         self.box(cx, cz, 0.16, length, heading, h=min(1.4, self.wall_h + 0.15), kind="door")
 
     def pool(self, cx, cz, sx, sz, heading=0):
+        self.water_rects.append((cx, cz, sx / 2 + 0.6, sz / 2 + 0.6, heading))
         e = {"position": [r(cx), 0, r(cz)], "size": [r(sx), r(sz)]}
         if heading:
             e["rotation"] = heading
@@ -171,8 +173,12 @@ class Level:
         assert len(hiding) >= 6, f"level {self.number}: only {len(hiding)} hiding points"
         self.hiding = [[r(x), 0, r(z)] for x, z, _ in hiding] + self.extra_hiding
 
+        def dry(c):
+            return not any(inside(c[0], c[1], rect) for rect in self.water_rects)
+
         open_cells = [c for c in cells if c[2] >= 1.2]
-        gate_cells = [c for c in cells if c[2] >= 1.3]
+        dry_cells = [c for c in open_cells if dry(c)]
+        gate_cells = [c for c in cells if c[2] >= 1.3 and dry(c)]
         self.gates = []
         for two_way in self.teleports:
             a = spread(gate_cells, 1, 3.0, lambda c: 0.3 * math.hypot(c[0] - sx, c[1] - sz), 2.5)
@@ -181,10 +187,10 @@ class Level:
             if not two_way:
                 g["twoWay"] = False
             self.gates.append(g)
-        self.booster_pos = [(k, c) for k, c in zip(self.boosters, spread(open_cells, len(self.boosters), 3.0, lambda c: 0, 2.5))]
+        self.booster_pos = [(k, c) for k, c in zip(self.boosters, spread(dry_cells, len(self.boosters), 3.0, lambda c: 0, 2.5))]
         self.puddle_pos = []
         for colour, radius in self.puddles:
-            c = spread([c for c in cells if c[2] >= radius + 0.2], 1, 2.5, lambda c: 0, radius + 1.5)
+            c = spread([c for c in cells if c[2] >= radius + 0.2 and dry(c)], 1, 2.5, lambda c: 0, radius + 1.5)
             self.puddle_pos.append((colour, radius, c[0]))
         coins = spread(open_cells, self.n_coins, 2.0, lambda c: 0, 1.5)
         self.coins = [[r(x), 0, r(z)] for x, z, _ in coins]
@@ -217,6 +223,15 @@ class Level:
         if self.puddle_pos:
             d["puddles"] = [{"position": [r(c[0]), 0, r(c[1])], "radius": rad, "color": col} for col, rad, c in self.puddle_pos]
         return d
+
+
+def inside(x, z, rect):
+    cx, cz, hx, hz, heading = rect
+    t = math.radians(heading)
+    dx, dz = x - cx, z - cz
+    lx = dx * math.cos(t) - dz * math.sin(t)
+    lz = dx * math.sin(t) + dz * math.cos(t)
+    return abs(lx) <= hx and abs(lz) <= hz
 
 
 def r(v):

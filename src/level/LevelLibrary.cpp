@@ -72,11 +72,13 @@ std::vector<ContentError> ValidateLevelNavigation(const LevelDef& def) {
         engine::World scratch;
         auto& navigation = engine::nav::NavigationSystem::Of(scratch);
         navigation.AddNavigationData(*built.data, Vec3(0.0f));
-        auto onMesh = [&](const Vec3& p, const std::string& path, const char* what) {
+        // Points stand on the floor; allow small height differences (ramps, mesh detail) but
+        // not a point inside a wall, whose nearest mesh point is half a wall away. Pickups
+        // only need to be touched: their triggers reach 0.5 around them.
+        auto onMesh = [&](const Vec3& p, const std::string& path, const char* what, float tolerance = 0.25f) {
             engine::nav::NavHit hit;
-            // Points stand on the floor; allow small height differences (ramps, mesh detail)
-            // but not a point inside a wall, whose nearest mesh point is half a wall away.
-            bool ok = navigation.SamplePosition(p, 1.0f, hit) && glm::length(engine::Vec2(hit.position.x - p.x, hit.position.z - p.z)) <= 0.25f;
+            bool ok = navigation.SamplePosition(p, 1.0f, hit) &&
+                      glm::length(engine::Vec2(hit.position.x - p.x, hit.position.z - p.z)) <= tolerance;
             if (!ok)
                 errors.push_back(ContentError{def.file, path,
                                               fmt::format("expected {} on the walkable area, [{}, {}, {}] is not (inside or too close "
@@ -90,6 +92,13 @@ std::vector<ContentError> ValidateLevelNavigation(const LevelDef& def) {
             float a = glm::radians(360.0f / CharacterPoints::count * i);
             Vec3 p = def.spawn.position + Vec3(std::cos(a), 0, std::sin(a)) * def.spawn.radius;
             onMesh(p, "/spawn/radius", fmt::format("spawn place {}", i).c_str());
+        }
+        for (size_t i = 0; i < def.coins.size(); ++i) onMesh(def.coins[i].position, fmt::format("/coins/{}/position", i), "a coin", 0.5f);
+        for (size_t i = 0; i < def.boosters.size(); ++i)
+            onMesh(def.boosters[i].position, fmt::format("/boosters/{}/position", i), "a booster pickup", 0.5f);
+        for (size_t i = 0; i < def.teleports.size(); ++i) {
+            onMesh(def.teleports[i].a, fmt::format("/teleports/{}/a", i), "a teleport gate", 0.5f);
+            onMesh(def.teleports[i].b, fmt::format("/teleports/{}/b", i), "a teleport gate", 0.5f);
         }
     }
     if (previous) previous->MakeCurrent();

@@ -45,8 +45,9 @@ bool LoadLevelFile(const engine::content::ContentFolder& folder, const std::stri
                    std::vector<engine::content::ContentError>& errors);
 
 // Every error of the game's content under contentDir: level and skin files, and for each
-// level that loads, its navigation data (it must build, and the spawn circle and every
-// hiding point must lie on it). Empty when the content is good. Builds each level's
+// level that loads, its navigation data (it must build; the spawn circle and every hiding
+// point must lie on it, coins, pickups and gates within reach of it). Empty when the
+// content is good. Builds each level's
 // navigation data (tens of milliseconds per level; kept for later use).
 std::vector<engine::content::ContentError> ValidateContent(const std::filesystem::path& contentDir);
 

@@ -225,16 +225,18 @@ TEST_F(BrokenContent, ErrorsOfSeveralFilesAndOfTheSetAreAllKept) {
     EXPECT_TRUE(Has(e, "skins", "", "seeker_rainbow_blue")) << Report(e);
 }
 
-TEST_F(BrokenContent, AHidingPointInsideAWallIsReported) {
+TEST_F(BrokenContent, HidingPointsAndCoinsInsideAWallAreReported) {
     std::string points;
     for (int i = 0; i < 6; ++i) points += fmt::format("[{}, 0, -6],", -6 + 2 * i);
     Write("levels/level_01.json", R"({"colors": {"wall": "#ff6f91", "floor": "#fff1c9"}, "floorSize": [20, 20],
         "walls": [{"position": [0, 0, 5], "size": [8, 1.2, 1]}],
-        "hidingPoints": [)" + points + R"( [0, 0, 5]], "spawn": {"position": [0, 0, 0]}})");
+        "hidingPoints": [)" + points + R"( [0, 0, 5]], "spawn": {"position": [0, 0, 0]},
+        "coins": [{"position": [3, 0, 3]}, {"position": [-3.5, 0, 5]}]})");
     std::vector<ContentError> e = ValidateContent(dir_);
     EXPECT_TRUE(Has(e, "levels/level_01.json", "/hidingPoints/6", "walkable area")) << Report(e);
+    EXPECT_TRUE(Has(e, "levels/level_01.json", "/coins/1/position", "walkable area")) << Report(e);
     auto levelErrors = std::count_if(e.begin(), e.end(), [](const ContentError& x) { return x.file.find("/levels/") != std::string::npos; });
-    EXPECT_EQ(levelErrors, 1) << Report(e);
+    EXPECT_EQ(levelErrors, 2) << Report(e);
 }
 
 template <class T>
