@@ -57,8 +57,9 @@ void BuildPaintDemoScene(World& world, const std::string& dataDirectory) {
 
     SceneObject& camObj = world.CreateObject("Main Camera");
     camObj.SetTag("MainCamera");
-    camObj.transform().SetPosition({0, 0.6f, -6.0f});
-    camObj.transform().SetEulerAngles({6, 0, 0});
+    // Slightly above the ball's centre, framing the ball and its pedestal.
+    camObj.transform().SetPosition({0, 0.4f, -6.5f});
+    camObj.transform().SetEulerAngles({7, 0, 0});
     auto& cam = camObj.AddComponent<Camera>();
     cam.fieldOfView = 50.0f;
     cam.nearClipPlane = 0.1f;

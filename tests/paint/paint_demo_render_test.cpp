@@ -1,0 +1,59 @@
+// The paint demo scene drawn on the offscreen driver after a scripted drag across the ball.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/OffscreenGlContext.h"
+#include "engine/render/render.h"
+#include "paint/PaintDemoScene.h"
+#include "paint/paint.h"
+
+using namespace engine;
+using namespace engine::render;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
+    OffscreenGlContext gl(540, 960);
+    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    World world;
+    auto& rs = RenderSystem::Of(world);
+    ASSERT_TRUE(rs.UseGL());
+    rs.SetDrawableSize({540, 960});
+    const fs::path dir = fs::temp_directory_path() / ("paint_demo_" + std::to_string(::getpid()));
+    BuildPaintDemoScene(world, dir.string());
+    world.Tick(1.0f / 60);
+
+    Camera* cam = Camera::Main(world);
+    ASSERT_NE(cam, nullptr);
+    SceneObject* ball = world.FindObjectByName("Ball");
+    ASSERT_NE(ball, nullptr);
+    const Vec2 centre(cam->WorldToScreenPoint(ball->transform().position()));
+    auto& script = input::ScriptedInput::Of(world);
+    input::Input::Of(world).AddSource(script);
+    const uint64_t next = world.time().frameCount;
+    script.Drag(next, centre + Vec2(-150, -60), centre + Vec2(150, 80), 30);
+    world.RunFrames(40, 1.0f / 60);
+
+    const fs::path shot = fs::path(::testing::TempDir()) / "paint_demo.png";
+    rs.RequestScreenshot(shot.string());
+    world.Tick(1.0f / 60);
+    ASSERT_TRUE(fs::exists(shot));
+    std::printf("paint demo screenshot: %s\n", shot.string().c_str());
+
+    // The stroke's first colour shows along the drag on the screen ...
+    Image screen;
+    ASSERT_TRUE(rs.ReadScreen(screen));
+    Color mid = screen.GetColor(static_cast<int>(centre.x + 10), static_cast<int>(centre.y + 4));
+    EXPECT_GT(mid.r, 0.45f);
+    EXPECT_LT(mid.g, 0.3f);
+    // ... and the checker stays away from it.
+    Color away = screen.GetColor(static_cast<int>(centre.x), static_cast<int>(centre.y + 150));
+    EXPECT_GT(away.g, 0.5f);
+    fs::remove_all(dir);
+}
+
+}  // namespace
