@@ -46,6 +46,8 @@ std::shared_ptr<Texture> CheckerTexture(int size, int squares, uint32_t a, uint3
 
 }  // namespace
 
+void BuildPaintDemoScene(World& world) { BuildPaintDemoScene(world, ""); }
+
 void BuildPaintDemoScene(World& world, const std::string& dataDirectory) {
     auto& rs = RenderSystem::Of(world);
     RenderSettings& s = rs.settings;

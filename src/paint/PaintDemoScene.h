@@ -1,8 +1,9 @@
 #pragma once
 // The paint demo: a textured ball in front of the camera that the player paints by dragging
-// the pointer over it. Keys: T makes the capture camera draw with its replacement shader, S
-// saves the capture texture to "captures/save.png", space saves the view at 1080 x 1920 to
-// "captures/SavedScreen.png" (both under the data folder, or `dataDirectory` when given).
+// the pointer over it; each new stroke takes the next colour of a small palette. Keys: T makes
+// the capture camera draw with its replacement shader, S saves the capture texture to
+// "captures/save.png", space saves the view at 1080 x 1920 to "captures/SavedScreen.png"
+// (both under the data folder).
 //
 //   engine::World world;
 //   BuildPaintDemoScene(world);
@@ -10,4 +11,6 @@
 
 #include "engine/core/World.h"
 
-void BuildPaintDemoScene(engine::World& world, const std::string& dataDirectory = "");
+void BuildPaintDemoScene(engine::World& world);
+// The same with the captures written under `dataDirectory` ("" = the data folder).
+void BuildPaintDemoScene(engine::World& world, const std::string& dataDirectory);

@@ -78,6 +78,10 @@ void Painter::OnCreate() {
     camera_ = cam;
 }
 
+void Painter::OnDestroy() {
+    if (depthTexture) depthTexture->Release();
+}
+
 void Painter::Update() {
     if (input::Input::Of(world()).GetPointerButton(0)) Paint();
 }

@@ -36,7 +36,8 @@ public:
     engine::render::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     // The meshes to paint, in painting order; at least one when the painter is created.
     std::vector<engine::Ref<PaintedSubject>> subjects;
-    // The paint camera's target (created: textureSize x textureSize, R32F, 16-bit depth).
+    // The paint camera's target (created: textureSize x textureSize, R32F, 16-bit depth;
+    // released when the painter is destroyed).
     std::shared_ptr<engine::render::RenderTexture> depthTexture;
     // Side of depthTexture in pixels (1..8192).
     int textureSize = 1024;
@@ -67,6 +68,7 @@ public:
 
     void OnCreate() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     engine::Ref<engine::render::Camera> camera_;
