@@ -372,3 +372,38 @@ TEST(LevelTemplate, WaterIsATriggerOnTheWaterLayerThatTheGroundProbeMeetsFirst) 
 }
 
 }  // namespace
+
+namespace {
+
+// A character walking up the first ramp of a level ends on the platform at its top.
+TEST(LevelTemplate, ACharacterWalksUpARampOntoItsPlatform) {
+    const LevelLibrary& levels = Levels();
+    int withRamp = -1;
+    for (int i = 0; i < levels.count() && withRamp < 0; ++i)
+        if (!levels.def(i).ramps.empty()) withRamp = i;
+    ASSERT_GE(withRamp, 0);
+    const LevelDef& def = levels.def(withRamp);
+    const LevelRampDef& ramp = def.ramps[0];
+    TestWorld t;
+    const Vec3 at(0, 0, 40);
+    levels.templateAt(withRamp).Instantiate(t.world, at);
+
+    const Vec3 up = engine::math::DirectionOfHeading(ramp.rotation);
+    SceneObject& hero = t.world.CreateObject("Hider");
+    hero.SetLayer(physics::Layers::NameToLayer("Player"));
+    hero.transform().SetPosition(at + ramp.position - up * (ramp.size.z * 0.5f + 1.0f) + Vec3(0, 0.05f, 0));
+    auto& mover = hero.AddComponent<physics::CapsuleMover>();
+    mover.center = {0, 0.4f, 0};
+    mover.radius = 0.25f;
+    mover.height = 0.8f;
+    mover.slopeLimit = 60;
+    const float speed = 3.0f, distance = ramp.size.z + 2.0f;  // past the top, onto the platform
+    for (int frame = 0; frame < int(distance / speed * 60); ++frame) {
+        t.Step();
+        mover.SimpleMove(up * speed);
+    }
+    EXPECT_NEAR(hero.transform().position().y, ramp.size.y, 0.15f);
+    EXPECT_TRUE(mover.isGrounded());
+}
+
+}  // namespace
