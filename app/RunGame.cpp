@@ -1,4 +1,5 @@
-// Sets up the platform, the store and the world for a run, and runs the frame loop.
+// Sets up the platform, the store and the world for a run, builds the game scene and runs the
+// frame loop.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -6,14 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DemoScene.h"
-#include "DemoScreen.h"
+#include "MatchPlayer.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/GameScene.h"
+#include "level/LevelLibrary.h"
+#include "profile/SerializeEventHandler.h"
 
 namespace {
 
@@ -42,8 +46,25 @@ private:
     double remainderMs_ = 0.0;
 };
 
-std::string ScreenshotPath(const std::string& dir, const std::string& name) {
-    return (std::filesystem::path(dir) / (name + ".png")).string();
+int ValidateAll(const std::string& content) {
+    auto errors = ValidateContent(content);
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    if (!errors.empty()) return Fail(2, std::to_string(errors.size()) + " content error(s)");
+    std::printf("content ok: %s\n", content.c_str());
+    return 0;
+}
+
+// Saves a PNG named after each event that matters, numbered in order.
+void ScreenshotOnEvents(engine::World& world, const std::string& dir) {
+    auto count = std::make_shared<int>(0);
+    RunReport::SetListener([&world, dir, count](const std::string& event) {
+        if (event == "screenshot" || event == "coins" || event == "run_end") return;
+        char name[64];
+        std::snprintf(name, sizeof name, "%03d_%s.png", ++*count, event.c_str());
+        std::string path = (std::filesystem::path(dir) / name).string();
+        engine::render::RenderSystem::Of(world).RequestScreenshot(path);
+        RunReport::Emit("screenshot", {{"path", path}});
+    });
 }
 
 }  // namespace
@@ -52,6 +73,7 @@ int RunGame(const RunOptions& options) {
     std::string error;
     std::string content = engine::platform::FindContentDirectory(&error);
     if (content.empty()) return Fail(2, error);
+    if (options.validateContent) return ValidateAll(content);
     auto settings = engine::platform::Settings::Load(content + "/settings.json", &error);
     if (!settings) return Fail(2, error);
     std::string data = engine::platform::DataDirectory(options.dataDir, &error);
@@ -74,46 +96,57 @@ int RunGame(const RunOptions& options) {
     app.SetSettings(*settings);
 
     const bool windowed = !options.headless;
-    const bool drawn = windowed || !options.screenshotDir.empty();
-    if (drawn) {
+    if (windowed || !options.screenshotDir.empty()) {
         if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = engine::platform::Window::Create({.title = "Hide and Seek", .hidden = !windowed}, &error);
         if (!window) return Fail(1, error);
         engine::platform::PlatformSystem::Of(world).Attach(window.get());
         if (!engine::render::RenderSystem::Of(world).UseGL())
             return Fail(1, "the OpenGL renderer could not start (see the log above)");
-    } else {
+    }
+    if (!windowed) {
         app.SetUrlOpener([](const std::string&) { return true; });
+        engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
     }
     RunReport::SetPrintToConsole(!windowed);
+    if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
 
-    BuildDemoScene(world);
-    BuildDemoScreen(world);
-
-    int frames = options.frames;
-    if (frames == 0 && !windowed) frames = RunOptions::kDefaultHeadlessFrames;
-    auto screenshot = [&](const std::string& name) {
-        if (options.screenshotDir.empty()) return;
-        std::string path = ScreenshotPath(options.screenshotDir, name);
-        engine::render::RenderSystem::Of(world).RequestScreenshot(path);
-        RunReport::Emit("screenshot", {{"path", path}});
-    };
+    world.CreateObject("SerializeEventHandler").AddComponent<SerializeEventHandler>();
+    std::vector<std::string> errors;
+    GameSceneOptions sceneOptions;
+    sceneOptions.contentDir = content;
+    sceneOptions.autoStartMode = options.mode;
+    GameFlow* flow = BuildGameScene(world, sceneOptions, &errors);
+    if (!flow) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return Fail(2, "the game content has errors");
+    }
+    MatchPlayer matches(*flow, options.matches);
 
     int ran = 0;
     if (windowed) {
-        ran = app.Run({.maxFrames = frames});
+        ran = app.Run({.maxFrames = options.frames, .afterFrame = [&](engine::World& w) {
+                           if (matches.AfterFrame(w)) w.RequestQuit();
+                       }});
     } else {
+        int limit = options.frames;
+        if (limit == 0)
+            limit = options.matches > 0
+                        ? static_cast<int>(options.matches * RunOptions::kMaxSecondsPerMatch / kHeadlessFrameTime)
+                        : RunOptions::kDefaultHeadlessFrames;
         FrameClock clock(world);
-        for (; ran < frames && !world.quitRequested(); ++ran) {
-            if (ran == 1 || ran == frames - 1) screenshot(ran == 1 ? "start" : "end");
+        for (; ran < limit && !world.quitRequested(); ++ran) {
             clock.Advance(kHeadlessFrameTime);
             world.Tick(kHeadlessFrameTime);
+            if (matches.AfterFrame(world)) break;
         }
     }
 
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    RunReport::Emit("run_end", {{"frames", ran}, {"state_hash", hash}});
+    RunReport::Emit("run_end", {{"frames", ran}, {"matches", matches.played()}, {"state_hash", hash}});
+    RunReport::SetListener({});
+    world.NotifyApplicationQuit();  // the profile saves on quit
     if (!store->Flush()) engine::Log::Error("the save store could not be written");
     RunReport::Close();
     return 0;

@@ -1,17 +1,25 @@
 #pragma once
 // What the command line asked for.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "core/GameMode.h"
 
 struct RunOptions {
     bool headless = false;
-    int frames = 0;           // 0: until the window closes (headless: kDefaultHeadlessFrames)
+    int frames = 0;                 // 0: no frame limit (headless without --matches: kDefaultHeadlessFrames)
     uint64_t seed = 1;
-    std::string dataDir;      // "" -> $XDG_DATA_HOME/hideseek
-    std::string reportPath;   // "" -> no report file
-    std::string screenshotDir;  // "" -> no screenshots
+    std::string dataDir;            // "" -> $XDG_DATA_HOME/hideseek
+    std::string reportPath;         // "" -> no report file
+    std::string screenshotDir;      // "" -> no screenshots
+    std::optional<GameMode> mode;   // picks the role on every start screen without a click
+    int matches = 0;                // 0: no match limit
+    bool validateContent = false;   // check all content and exit
 
     static constexpr int kDefaultHeadlessFrames = 600;
+    // A headless run with --matches gives up after this much game time per match.
+    static constexpr double kMaxSecondsPerMatch = 180.0;
 };
 
 // Runs the game as the options say; returns the process exit code.

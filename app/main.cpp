@@ -13,11 +13,18 @@ int main(int argc, char** argv) {
     cli.add_option("--report", options.reportPath, "Write the run's events as JSON lines to FILE");
     cli.add_option("--screenshot-dir", options.screenshotDir,
                    "Draw with OpenGL on the offscreen driver and save PNG screenshots in DIR");
+    std::string mode;
+    cli.add_option("--mode", mode, "Pick this role on the start screen without a click")
+        ->check(CLI::IsMember({"hide", "seek"}));
+    cli.add_option("--matches", options.matches, "Play N matches (next level after a win, replay after a loss)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--validate-content", options.validateContent, "Check every content file and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = cli.exit(e);
         return code == 0 ? 0 : 2;  // help is success; every bad argument is exit code 2
     }
+    if (!mode.empty()) options.mode = mode == "seek" ? GameMode::Seek : GameMode::Hide;
     return RunGame(options);
 }

@@ -10,6 +10,7 @@ struct ReportState {
     std::unique_ptr<std::ofstream> file;
     bool print = false;
     int count = 0;
+    std::function<void(const std::string&)> listener;
 };
 
 ReportState& State() {
@@ -33,6 +34,10 @@ void RunReport::Close() { State().file.reset(); }
 
 void RunReport::SetPrintToConsole(bool print) { State().print = print; }
 
+void RunReport::SetListener(std::function<void(const std::string& event)> listener) {
+    State().listener = std::move(listener);
+}
+
 void RunReport::Emit(const std::string& event, const nlohmann::json& fields) {
     ReportState& s = State();
     ++s.count;
@@ -51,6 +56,7 @@ void RunReport::Emit(const std::string& event, const nlohmann::json& fields) {
         std::printf("%s\n", human.c_str());
         std::fflush(stdout);
     }
+    if (s.listener) s.listener(event);
 }
 
 int RunReport::count() { return State().count; }

@@ -5,6 +5,7 @@
 //
 //   RunReport::Emit("match_start", {{"mode", "hide"}, {"level", 3}});
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     // Whether events are printed to standard output as they happen.
     static void SetPrintToConsole(bool print);
     static void Emit(const std::string& event, const nlohmann::json& fields);
+    // Called after every event (e.g. to save a screenshot); one listener, empty to remove.
+    static void SetListener(std::function<void(const std::string& event)> listener);
     // Number of events emitted since the process started.
     static int count();
 };

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
 }
 
 TEST(HideseekCommand, BadArgumentsExitWithCodeTwo) {
-    for (const char* args : {"--no-such-flag", "--frames abc", "--frames -3", "--seed"}) {
+    for (const char* args : {"--no-such-flag", "--frames abc", "--frames -3", "--seed", "--mode hunt", "--matches 0"}) {
         RunResult r = RunHideseek(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     }
@@ -100,6 +102,42 @@ TEST(HideseekCommand, CorruptStoreFileIsReportedAndLeftUntouched) {
     std::ifstream in(dir / "store.sqlite3", std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> EventsOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto at = line.find("\"event\":\"");
+        if (at != std::string::npos) events.push_back(line.substr(at + 9, line.find('"', at + 9) - at - 9));
+    }
+    return events;
+}
+
+TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
+    for (const char* mode : {"hide", "seek"}) {
+        std::string path = (std::filesystem::temp_directory_path() / (std::string("hideseek-matches-") + mode + ".jsonl")).string();
+        RunResult r = RunHideseek(std::string("--headless --mode ") + mode + " --matches 2 --seed 3 --report " + path);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto events = EventsOf(path);
+        auto count = [&](const char* e) { return std::count(events.begin(), events.end(), e); };
+        EXPECT_GE(count("level_loaded"), 2) << mode;
+        EXPECT_EQ(count("match_start"), 2) << mode;
+        EXPECT_EQ(count("match_end"), 2) << mode;
+        auto firstStart = std::find(events.begin(), events.end(), "match_start");
+        EXPECT_LT(std::find(events.begin(), events.end(), "level_loaded"), firstStart);
+        EXPECT_NE(r.output.find(std::string("mode=") + mode), std::string::npos);
+    }
+}
+
+TEST(HideseekCommand, ShippedContentValidates) {
+    RunResult r = RunHideseek("--validate-content");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// MatchPlayer: plays matches in a row for --matches: after a decided match it waits as a
+// player would look at the result, then takes the next level after a win or replays after a
+// loss, until the asked number of matches has been played.
+#include "engine/core/World.h"
+#include "game/GameFlow.h"
+
+class MatchPlayer {
+public:
+    // limit 0: play on without a limit and never ask to stop.
+    MatchPlayer(GameFlow& flow, int limit);
+    // Call after every frame; true once the asked number of matches has been played.
+    bool AfterFrame(engine::World& world);
+    int played() const { return played_; }
+
+    // Game seconds between a decided match and the next choice (the win screen opens 3 s
+    // after a win).
+    static constexpr double kResultPause = 3.5;
+
+private:
+    GameFlow& flow_;
+    int limit_;
+    int played_ = 0;
+    bool pending_ = false;
+    bool lastWon_ = false;
+    double decidedAt_ = 0.0;
+};
