@@ -21,18 +21,11 @@ void main() {
 }
 )";
 
-// The GL back end currently binds a sampler's texture while the previous sampler's unit is
-// still active, so of two adjacent samplers that both have textures the first one reads the
-// second's. Samplers that are never set bind nothing of their own and take that stray
-// binding, so an unset guard sits between each pair of real samplers (declaration order is
-// the order the back end walks them).
 constexpr const char* kUVSpaceFragment = R"(in vec2 v_uv;
 in vec3 v_viewPos;
 in vec4 v_clipPos;
 uniform sampler2D _MainTex;
-uniform sampler2D _UnitGuard1;
 uniform sampler2D _BrushTex;
-uniform sampler2D _UnitGuard2;
 uniform sampler2D _DepthTex;
 uniform vec4 _BrushUVRect;
 uniform vec4 _BrushUVClamp;
@@ -43,8 +36,6 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 old = texture(_MainTex, v_uv);
     fragColor = old;
-    // Never true: it only keeps the guard samplers (see the note above) from being dropped.
-    if (texture(_UnitGuard1, v_uv).a + texture(_UnitGuard2, v_uv).a < -1.0) discard;
     // Behind the paint camera nothing is under the brush.
     if (v_clipPos.w <= 1e-6) return;
     vec3 ndc = v_clipPos.xyz / v_clipPos.w;

@@ -209,8 +209,10 @@ public:
         }
         for (const Sampler& s : use.samplers) {
             const PropertyValue* v = Lookup(call, s.propertyId);
-            GLuint tex = (v && v->texture) ? EnsureTexture(*v->texture) : white_;
+            // EnsureTexture binds on the active unit: select this sampler's unit first, or
+            // an upload would rebind the unit of the sampler before it.
             glActiveTexture(GL_TEXTURE0 + s.unit);
+            GLuint tex = (v && v->texture) ? EnsureTexture(*v->texture) : white_;
             glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
         }
         glActiveTexture(GL_TEXTURE0);

@@ -268,3 +268,36 @@ TEST_F(GlRender, AScreenshotIsWrittenAsAPngOfTheFinishedFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two samplers of one material, each with its own freshly uploaded texture: each must read
+// its own (an upload used to rebind the previous sampler's unit).
+TEST_F(GlRender, EachSamplerOfAMaterialReadsItsOwnTexture) {
+    static auto shader = Shader::Register(
+        {.name = "TwoTextures",
+         .vertexSource = R"(layout(location = 0) in vec3 a_position;
+uniform mat4 u_MVP;
+void main() { gl_Position = u_MVP * vec4(a_position, 1.0); })",
+         .fragmentSource = R"(uniform sampler2D _TexA;
+uniform sampler2D _TexB;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(_TexA, vec2(0.5)).r, texture(_TexB, vec2(0.5)).g, 0.0, 1.0); })",
+         .tags = {}});
+    auto solid = [](glm::u8vec4 c) {
+        auto t = std::make_shared<Texture>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t->pixels().SetPixel(x, y, c);
+        t->Apply();
+        return t;
+    };
+    auto& box = AddBox({0, 0, 5}, colors::kWhite);
+    auto material = std::make_shared<Material>(shader);
+    material->SetTexture("_TexA", solid({255, 0, 0, 255}));
+    material->SetTexture("_TexB", solid({0, 255, 0, 255}));
+    box.sharedMaterials = {material};
+    world.Tick(1.0f / 60);
+    ExpectColor(ScreenAt(32, 32), Color{1, 1, 0, 1});
+}
+
+}  // namespace
