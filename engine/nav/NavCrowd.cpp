@@ -200,6 +200,8 @@ void NavigationSystem::Impl::Update(float dt) {
         if (!SameParams(want, ag->params)) crowd->updateAgentParameters(a.crowdIndex_, &want);
         heldPositions[i] = ToVec3(ag->npos);
     }
+    // No agent has stood on a mesh yet: there is no crowd to update.
+    if (!crowd) return;
     // Hand the oldest waiting destinations to the planner.
     for (int n = 0; n < s.maxPathRequestsPerUpdate && !requests.empty(); ++n) {
         NavAgent& a = *requests.front();

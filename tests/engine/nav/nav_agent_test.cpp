@@ -232,3 +232,21 @@ TEST(NavAgentDeterminism, TheSameInputsGiveTheSameMotion) {
     EXPECT_EQ(run(240), run(240));
     EXPECT_NE(run(240), run(120));
 }
+
+namespace {
+
+TEST(NavAgentWithoutMesh, AgentsWaitWithoutCrashingUntilNavigationDataIsPlaced) {
+    World world;
+    NavigationSystem& nav = NavigationSystem::Of(world);
+    SceneObject& o = world.CreateObject("Walker");
+    NavAgent& agent = o.AddComponent<NavAgent>(NavAgentDef{});
+    agent.SetDestination({3, 0, 3});
+    for (int f = 0; f < 10; ++f) world.Tick(kDt);  // no data anywhere: nothing to update
+    EXPECT_FALSE(agent.isOnNavMesh());
+    auto level = navtest::BuildWalledFloor();
+    nav.AddNavigationData(*level, {0, 0, 0});
+    world.Tick(kDt);
+    EXPECT_TRUE(agent.isOnNavMesh());
+}
+
+}  // namespace
