@@ -7,8 +7,9 @@
 
 class MatchPlayer {
 public:
-    // limit 0: play on without a limit and never ask to stop.
-    MatchPlayer(GameFlow& flow, int limit);
+    // limit 0: play on without a limit and never ask to stop. Without a flow (another scene)
+    // it does nothing.
+    MatchPlayer(GameFlow* flow, int limit);
     // Call after every frame; true once the asked number of matches has been played.
     bool AfterFrame(engine::World& world);
     int played() const { return played_; }
@@ -18,7 +19,7 @@ public:
     static constexpr double kResultPause = 3.5;
 
 private:
-    GameFlow& flow_;
+    GameFlow* flow_;
     int limit_;
     int played_ = 0;
     bool pending_ = false;

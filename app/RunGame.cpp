@@ -17,6 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
 #include "level/LevelLibrary.h"
+#include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
 
 namespace {
@@ -111,17 +112,22 @@ int RunGame(const RunOptions& options) {
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
 
-    world.CreateObject("SerializeEventHandler").AddComponent<SerializeEventHandler>();
-    std::vector<std::string> errors;
-    GameSceneOptions sceneOptions;
-    sceneOptions.contentDir = content;
-    sceneOptions.autoStartMode = options.mode;
-    GameFlow* flow = BuildGameScene(world, sceneOptions, &errors);
-    if (!flow) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-        return Fail(2, "the game content has errors");
+    GameFlow* flow = nullptr;
+    if (options.paintDemo) {
+        BuildPaintDemoScene(world, data);
+    } else {
+        world.CreateObject("SerializeEventHandler").AddComponent<SerializeEventHandler>();
+        std::vector<std::string> errors;
+        GameSceneOptions sceneOptions;
+        sceneOptions.contentDir = content;
+        sceneOptions.autoStartMode = options.mode;
+        flow = BuildGameScene(world, sceneOptions, &errors);
+        if (!flow) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return Fail(2, "the game content has errors");
+        }
     }
-    MatchPlayer matches(*flow, options.matches);
+    MatchPlayer matches(flow, options.matches);
 
     int ran = 0;
     if (windowed) {
@@ -139,6 +145,11 @@ int RunGame(const RunOptions& options) {
             clock.Advance(kHeadlessFrameTime);
             world.Tick(kHeadlessFrameTime);
             if (matches.AfterFrame(world)) break;
+        }
+        if (!options.screenshotDir.empty()) {  // and the picture the run ends on
+            engine::render::RenderSystem::Of(world).RequestScreenshot(
+                (std::filesystem::path(options.screenshotDir) / "final.png").string());
+            world.Tick(kHeadlessFrameTime);
         }
     }
 

@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<GameMode> mode;   // picks the role on every start screen without a click
     int matches = 0;                // 0: no match limit
     bool validateContent = false;   // check all content and exit
+    bool paintDemo = false;         // the paint scene instead of the game
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

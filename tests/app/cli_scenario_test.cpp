@@ -141,3 +141,13 @@ TEST(HideseekCommand, ShippedContentValidates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HideseekCommand, PaintDemoRunsHeadless) {
+    RunResult r = RunHideseek("--headless --paint-demo --frames 5");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("run_end frames=5"), std::string::npos) << r.output;
+}
+
+}  // namespace
