@@ -39,8 +39,8 @@ struct SightConeDef {
     float coneRadius = 8.0f;      // how far the warm fan reaches on the floor
     float shadeRadius = 9.0f;     // how far the darkening around it reaches
     float floorLift = 0.03f;      // the discs' height above the character's feet
-    engine::render::Color inSightColor = engine::render::colors::Hex(0xffcf40, 0.55f);
-    engine::render::Color outOfSightColor = engine::render::colors::Hex(0x1a2040, 0.3f);
+    engine::render::Color inSightColor = engine::render::colors::Hex(0xffb52e, 0.6f);
+    engine::render::Color outOfSightColor = engine::render::colors::Hex(0x1c2448, 0.3f);
     // Add the SightReveal (Seek mode's hidden hiders drawn through the cone).
     bool revealInvisible = true;
 };
