@@ -202,7 +202,7 @@ void AdSimulator::FinishLoad(AdFormat format, const std::string& unit, const AdS
     if (outcome.fail) {
         u.state = UnitState::Idle;
         AdError e{outcome.errorCode, outcome.errorCode == AdErrorCode::kNoFill ? "no fill" : "network error"};
-        Log::Info("Ad service: {} {} failed to load ({} {})", Kind(format), unit, e.code, e.message);
+        Log::Debug("Ad service: {} {} failed to load ({} {})", Kind(format), unit, e.code, e.message);
         if (format == AdFormat::Interstitial) onInterstitialLoadFailed.Raise(unit, e);
         else onRewardedLoadFailed.Raise(unit, e);
         return;
@@ -213,7 +213,7 @@ void AdSimulator::FinishLoad(AdFormat format, const std::string& unit, const AdS
     u.info.adFormat = AdFormatName(format);
     u.info.networkName = outcome.networkName.empty() ? def_.networkNames.front() : outcome.networkName;
     u.info.revenue = outcome.revenue >= 0.0 ? outcome.revenue : NetworkRevenue(format, 0);
-    Log::Info("Ad service: {} {} loaded from {}", Kind(format), unit, u.info.networkName);
+    Log::Debug("Ad service: {} {} loaded from {}", Kind(format), unit, u.info.networkName);
     if (format == AdFormat::Interstitial) onInterstitialLoaded.Raise(unit, u.info);
     else onRewardedLoaded.Raise(unit, u.info);
 }
@@ -232,7 +232,7 @@ void AdSimulator::ShowRewardedAd(const std::string& adUnitId, const std::string&
 }
 
 void AdSimulator::RaiseDisplayFailed(AdFormat format, const std::string& unit, AdError error, AdInfo info) {
-    Log::Info("Ad service: {} {} failed to display ({} {})", Kind(format), unit, error.code, error.message);
+    Log::Debug("Ad service: {} {} failed to display ({} {})", Kind(format), unit, error.code, error.message);
     Later(0.0, [this, format, unit, error = std::move(error), info = std::move(info)] {
         if (format == AdFormat::Interstitial) onInterstitialDisplayFailed.Raise(unit, error, info);
         else onRewardedDisplayFailed.Raise(unit, error, info);
@@ -272,7 +272,7 @@ void AdSimulator::Show(AdFormat format, const std::string& unit, const std::stri
 
     presentation_ = AdPresentation{format, info, queue_.now(),
                                    format == AdFormat::Rewarded ? def_.rewardedSeconds : def_.interstitialSeconds};
-    Log::Info("Ad service: showing {} {} from {}", Kind(format), unit, info.networkName);
+    Log::Debug("Ad service: showing {} {} from {}", Kind(format), unit, info.networkName);
     if (presenter_) presenter_->OpenAd(*this, *presentation_);
     Later(0.0, [this, format, unit, info] {
         if (format == AdFormat::Interstitial) {
@@ -318,7 +318,7 @@ void AdSimulator::FinishPresentation(bool byPlayer) {
     const bool watched = remainingSeconds() <= 0.0;
     presentation_.reset();
     if (presenter_) presenter_->CloseAd();
-    Log::Info("Ad service: {} {} closed {}{}", Kind(ad.format), ad.info.adUnitIdentifier,
+    Log::Debug("Ad service: {} {} closed {}{}", Kind(ad.format), ad.info.adUnitIdentifier,
               byPlayer ? "by the player" : "by itself", watched ? "" : " before its end");
     const std::string unit = ad.info.adUnitIdentifier;
     Later(0.0, [this, ad, unit, watched] {
