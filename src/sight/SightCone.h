@@ -36,8 +36,8 @@ struct SightConeDef {
     float depthFarClip = 60.0f;
     int textureWith = 512;
     int textureHeight = 256;
-    float coneRadius = 8.0f;      // how far the warm fan reaches on the floor
-    float shadeRadius = 9.0f;     // how far the darkening around it reaches
+    float coneRadius = 12.0f;     // how far the warm fan reaches on the floor
+    float shadeRadius = 14.0f;    // how far the darkening around it reaches
     float floorLift = 0.03f;      // the discs' height above the character's feet
     engine::render::Color inSightColor = engine::render::colors::Hex(0xffb52e, 0.6f);
     engine::render::Color outOfSightColor = engine::render::colors::Hex(0x1c2448, 0.3f);
