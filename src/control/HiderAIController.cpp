@@ -1,14 +1,17 @@
 #include "control/HiderAIController.h"
 
+#include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
+#include "control/AISteering.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 
 void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     hider = h;
     navMeshAgent = mna;
     mna.updateRotation = false;
-    mna.radius = 0.1f;
-    mna.speed *= 1.5f;
+    mna.radius = kAgentRadius;
+    mna.speed *= kSpeedFactor;
     agentSpeed = mna.speed;
     h.OnStartGame.Attach(*this, [this] { OnStartGame(); });
     h.OnStopGame.Attach(*this, [this] { OnStopGame(); });
@@ -17,7 +20,10 @@ void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     h.ToIdleState();
 }
 
-void HiderAIController::OnStartGame() { isPlaying = true; }
+void HiderAIController::OnStartGame() {
+    isPlaying = true;
+    Hide();
+}
 
 void HiderAIController::OnStopGame() {
     if (auto* agent = navMeshAgent.get()) {
@@ -30,9 +36,56 @@ void HiderAIController::OnStopGame() {
 void HiderAIController::OnGetCaught(Hider& /*caught*/) { OnStopGame(); }
 
 void HiderAIController::OnGetReleased(Hider& /*subject*/, Hider& /*released*/) {
+    Hide();
+    // The caught event left the agent's speed at 0: the remembered speed comes back.
     if (auto* agent = navMeshAgent.get()) {
         agent->speed = agentSpeed;
         agent->isStopped = false;
+    }
+}
+
+void HiderAIController::Hide() {
+    Hider* h = hider.get();
+    if (!h) return;
+    h->ToMoveState();
+    const engine::Vec2 c = world().random().InsideUnitCircle();
+    HidePositionManager* points = HidePositionManager::current.get();
+    auto* agent = navMeshAgent.get();
+    if (!points || !agent) return;
+    const engine::Vec3 p = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
+    agent->SetDestination(p + engine::Vec3(c.x, 0.0f, c.y));
+}
+
+void HiderAIController::ToIdleState() {
+    if (Hider* h = hider.get()) h->ToIdleState();
+    idleTime = world().random().Range(kIdleMin, kIdleMax);
+}
+
+bool HiderAIController::IsArrived() const {
+    const auto* agent = navMeshAgent.get();
+    return agent && ai_steering::IsArrived(*agent, kArrivalMargin, kArrivalSpeedSqr);
+}
+
+void HiderAIController::Update() {
+    if (!isPlaying) return;
+    Hider* h = hider.get();
+    const auto* agent = navMeshAgent.get();
+    if (!h || !agent) return;
+    const float dt = world().time().deltaTime;
+    switch (h->state) {
+        case Hider::State::Move:
+            if (IsArrived())
+                ToIdleState();
+            else
+                ai_steering::FaceWalkingDirection(h->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
+            break;
+        case Hider::State::Idle:
+            idleTime -= dt;
+            if (idleTime < 0.0f) Hide();
+            break;
+        case Hider::State::Caught:
+        case Hider::State::Win:
+            break;
     }
 }
 

@@ -3,6 +3,19 @@
 // points on the navigation mesh. Added by the match driver with a navigation agent, after
 // it attached its own caught and released handlers; Setup attaches the controller's.
 //
+// Behaviour, every frame once the hider's start event came:
+//   Move   run to a random hiding point (plus an offset within 1 unit), facing the walking
+//          direction; on arrival go Idle with a wait of 1 to 5 seconds;
+//   Idle   count the wait down, then run to another point (never the one chosen last);
+//   Caught, Win   nothing (the caught event stopped the agent; a release sends the hider to
+//          a new point at its remembered speed).
+// The stop event only freezes the agent (velocity and speed 0, stopped): the per-frame step
+// goes on, so an idle hider whose wait ends switches to Move in place with a new destination
+// but does not move.
+//
+// What it does not: look at the seeker (hiding is a walk between hiding points), rescue
+// (the hider does that itself), decide catches.
+//
 //   auto& agent = hider.gameObject().AddComponent<engine::nav::NavAgent>();
 //   hider.gameObject().AddComponent<HiderAIController>().Setup(hider, agent);
 #include "engine/core/Component.h"
@@ -23,13 +36,42 @@ public:
     int hidePositionIndex = -1;
     bool isPlaying = false;
 
+    static constexpr float kAgentRadius = 0.1f;
+    // Applied once to the agent's initial speed at setup.
+    static constexpr float kSpeedFactor = 1.5f;
+    // Arrival: no margin over the agent's stopping distance; squared speed still "stopped".
+    static constexpr float kArrivalMargin = 0.0f;
+    static constexpr float kArrivalSpeedSqr = 0.01f;
+    // Turn toward the walking direction, per second (factor clamped to [0, 1]).
+    static constexpr float kTurnRate = 25.0f;
+    // Below this agent speed (units per second) the hider keeps its heading.
+    static constexpr float kMinTurnSpeed = 0.00001f;
+    // Wait at a hiding point, seconds, uniform.
+    static constexpr float kIdleMin = 1.0f;
+    static constexpr float kIdleMax = 5.0f;
+
     // Stores both, tunes the agent, attaches to the hider's start, stop, caught and released
     // events, then puts the hider at rest (ToIdleState).
     void Setup(Hider& hider, engine::nav::NavAgent& mna);
+    // isPlaying = true, then Hide().
     void OnStartGame();
+    // Freezes the agent: velocity zero, speed 0, stopped. isPlaying stays set.
     void OnStopGame();
+    // Freezes the agent as the stop event does.
     void OnGetCaught(Hider& hider);
+    // Hide(), then the agent's speed back to agentSpeed and the agent walks on.
     void OnGetReleased(Hider& subject, Hider& hider);
 
+    // The hider's Move state, then a destination at a random hiding point (other than the one
+    // chosen last) plus a random offset within the unit disc on the ground. Leaves the
+    // agent's speed and stopped flag alone. Without hiding points only the state changes.
+    void Hide();
+    // The hider's Idle state and a new wait of 1 to 5 seconds.
+    void ToIdleState();
+    // No path computation pending, remaining distance within the stopping distance, and no
+    // path or a squared speed of at most 0.01.
+    bool IsArrived() const;
+
+    void Update() override;
     void OnDestroy() override;
 };

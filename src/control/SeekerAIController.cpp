@@ -1,14 +1,26 @@
 #include "control/SeekerAIController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "characters/HidePositionManager.h"
+#include "characters/Hider.h"
 #include "characters/Seeker.h"
+#include "control/AISteering.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+
+namespace {
+constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;
+}
 
 void SeekerAIController::Setup(Seeker& s, engine::nav::NavAgent& agent) {
     seeker = s;
     navMeshAgent = agent;
-    agent.radius = 0.1f;
+    agent.radius = kAgentRadius;
     agent.updateRotation = false;
-    agent.speed *= 1.5f;
+    agent.speed *= kSpeedFactor;
     s.OnStartGame.Attach(*this, [this] { OnStartGame(); });
     s.OnStopGame.Attach(*this, [this] { OnStopGame(); });
 }
@@ -17,6 +29,7 @@ void SeekerAIController::OnStartGame() {
     isPlaying = true;
     isSeekingHearTarget = false;
     if (Seeker* s = seeker.get()) hiders = s->hiders;
+    Seek();
 }
 
 void SeekerAIController::OnStopGame() {
@@ -24,5 +37,124 @@ void SeekerAIController::OnStopGame() {
     if (auto* agent = navMeshAgent.get()) {
         agent->SetVelocity(engine::Vec3(0.0f));
         agent->isStopped = true;
+    }
+}
+
+void SeekerAIController::Seek() {
+    const engine::Vec2 c = world().random().InsideUnitCircle();
+    HidePositionManager* points = HidePositionManager::current.get();
+    if (!points) return;
+    const engine::Vec3 p = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
+    Seek(p + engine::Vec3(c.x, 0.0f, c.y));
+}
+
+void SeekerAIController::Seek(const engine::Vec3& position) {
+    if (Seeker* s = seeker.get()) s->ToSeekState();
+    if (auto* agent = navMeshAgent.get()) {
+        agent->SetDestination(position);
+        agent->isStopped = false;
+    }
+}
+
+void SeekerAIController::ToLookState() {
+    if (Seeker* s = seeker.get()) s->ToLookState();
+    if (auto* agent = navMeshAgent.get()) {
+        agent->SetVelocity(engine::Vec3(0.0f));
+        agent->isStopped = true;
+    }
+    lookTime = world().random().Range(kLookMin, kLookMax);
+    lookRotateSpeed = world().random().Range(0, 2) == 0 ? -kLookTurnRate : kLookTurnRate;
+}
+
+void SeekerAIController::ToHearState() {
+    Seeker* s = seeker.get();
+    if (!s) return;
+    s->ToHearState();
+    if (auto* agent = navMeshAgent.get()) {
+        agent->SetVelocity(engine::Vec3(0.0f));
+        agent->isStopped = true;
+    }
+    hearTime = world().random().Range(kHearMin, kHearMax);
+    const engine::Transform& t = s->transform();
+    hearRotateSpeed = HearTurn(t.position(), t.localEulerAngles().y, hearPosition) / hearTime;
+}
+
+float SeekerAIController::HearTurn(const engine::Vec3& position, float heading, const engine::Vec3& target) {
+    // 1. The heading toward the target, counted the other way round (anticlockwise), in [0, 360).
+    float phi = std::atan2(-(target.x - position.x), target.z - position.z) * kDegreesPerRadian;
+    if (phi < 0.0f) phi += 360.0f;
+    // 2. The current heading counted the same way.
+    float psi = 360.0f - engine::math::Repeat360(heading);
+    if (psi < 0.0f) psi += 360.0f;
+    // 3. Their difference wrapped into [0, 360]: the clockwise turn that faces the target.
+    const float diff = psi - phi;
+    const float a = std::clamp(diff - 360.0f * std::floor(diff / 360.0f), 0.0f, 360.0f);
+    // 4. The shorter way round.
+    return a > 180.0f ? a - 360.0f : a;
+}
+
+bool SeekerAIController::IsArrived() const {
+    const auto* agent = navMeshAgent.get();
+    return agent && ai_steering::IsArrived(*agent, kArrivalMargin, kArrivalSpeedSqr);
+}
+
+void SeekerAIController::Update() {
+    if (!isPlaying) return;
+    Seeker* s = seeker.get();
+    const auto* agent = navMeshAgent.get();
+    if (!s || !agent) return;
+    const float dt = world().time().deltaTime;
+    const Seeker::State state = s->state;
+
+    switch (state) {
+        case Seeker::State::Seek:
+            if (IsArrived())
+                ToLookState();
+            else
+                ai_steering::FaceWalkingDirection(s->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
+            break;
+        case Seeker::State::Hear: {
+            hearTime -= dt;
+            if (Hider* target = hearTarget.get(); target && s->CanHear(*target))
+                hearPosition = target->transform().position();
+            s->transform().Rotate({0.0f, dt * hearRotateSpeed, 0.0f});
+            if (hearTime < 0.0f) {
+                isSeekingHearTarget = true;
+                const engine::Vec2 c = world().random().InsideUnitCircle();
+                // The offset lies on the ground, as around a hiding point.
+                Seek(hearPosition + engine::Vec3(c.x, 0.0f, c.y));
+            }
+            break;
+        }
+        case Seeker::State::Look:
+            lookTime -= dt;
+            s->transform().Rotate({0.0f, dt * lookRotateSpeed, 0.0f});
+            if (lookTime < 0.0f) {
+                isSeekingHearTarget = false;
+                Seek();
+            }
+            break;
+        case Seeker::State::Start:
+        case Seeker::State::Win:
+        case Seeker::State::Lose:
+            break;
+    }
+
+    if (!hiders) return;
+    // Catch pass, by index with the count read at every step: a caught handler may change
+    // the list. A catch that ends the match stops the seeker; nothing more is done then.
+    for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
+        if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+    if (!isPlaying) return;
+
+    // Hearing pass: not while hearing or walking to a heard point.
+    if (state == Seeker::State::Hear || (state == Seeker::State::Seek && isSeekingHearTarget)) return;
+    for (const auto& ref : *hiders) {
+        Hider* h = ref.get();
+        if (!h || !s->CanHear(*h)) continue;
+        hearTarget = h;
+        hearPosition = h->transform().position();
+        ToHearState();
+        break;
     }
 }

@@ -1,6 +1,9 @@
 #include "control/SeekerPlayerControler.h"
 
+#include "characters/Hider.h"
 #include "characters/Seeker.h"
+#include "control/PlayerSteering.h"
+#include "engine/core/World.h"
 #include "engine/physics/CapsuleMover.h"
 
 void SeekerPlayerControler::Setup(Seeker& s, engine::physics::CapsuleMover& cc) {
@@ -25,6 +28,35 @@ void SeekerPlayerControler::SetSpeedMultiplier(float value) {
     if (value == speedMultiplier) return;
     speedMultiplier = value;
     if (Seeker* s = seeker.get()) s->SetAnimationSpeed(value);
+}
+
+void SeekerPlayerControler::Update() {
+    if (!isPlaying) return;
+    Seeker* s = seeker.get();
+    engine::physics::CapsuleMover* mover = characterController.get();
+    if (!s || !mover) return;
+    if (hiders) {
+        // By index with the count read at every step: a caught handler may change the list.
+        for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
+            if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+        // The last catch may have ended the match and set the seeker's final state.
+        if (!isPlaying) return;
+    }
+    const auto stick = player_steering::Evaluate(ReadStick(stickSource, joystick));
+    if (stick.counts) {
+        if (!isMoving) {
+            s->ToSeekState();
+            isMoving = true;
+        }
+        player_steering::Steer(stick, world().time().deltaTime, speedMultiplier, kTopSpeed, s->transform(), *mover,
+                               moveSpeed);
+        return;
+    }
+    if (isMoving) {
+        s->ToLookState();
+        isMoving = false;
+    }
+    moveSpeed = 0.0f;
 }
 
 void SeekerPlayerControler::OnDestroy() {

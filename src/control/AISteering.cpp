@@ -1,0 +1,27 @@
+#include "control/AISteering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
+
+namespace ai_steering {
+
+bool IsArrived(const engine::nav::NavAgent& agent, float margin, float stoppedSpeedSqr) {
+    if (agent.pathPending()) return false;
+    if (agent.remainingDistance() > agent.stoppingDistance + margin) return false;
+    const engine::Vec3& v = agent.velocity();
+    return !agent.hasPath() || glm::dot(v, v) <= stoppedSpeedSqr;
+}
+
+void FaceWalkingDirection(engine::Transform& body, const engine::nav::NavAgent& agent, float rate, float dt,
+                          float minSpeed) {
+    const engine::Vec3& v = agent.velocity();
+    if (!(glm::dot(v, v) > minSpeed * minSpeed)) return;
+    const float heading = 90.0f - std::atan2(v.z, v.x) * 180.0f / 3.14159265358979f;
+    const float t = std::clamp(rate * dt, 0.0f, 1.0f);
+    body.SetLocalRotation(engine::math::Slerp(body.localRotation(), engine::math::FromHeading(heading), t));
+}
+
+}  // namespace ai_steering

@@ -1,0 +1,40 @@
+#include "control/PlayerSteering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/ui/Joystick.h"
+
+StickReading ReadStick(const engine::Ref<StickSource>& source, const engine::Ref<engine::ui::Joystick>& joystick) {
+    if (const StickSource* s = source.get()) return s->ReadStick();
+    if (const engine::ui::Joystick* j = joystick.get()) return {j->touched(), j->Horizontal(), j->Vertical()};
+    return {};
+}
+
+namespace player_steering {
+
+Stick Evaluate(const StickReading& reading) {
+    Stick s;
+    s.reading = reading;
+    const float h = reading.horizontal, v = reading.vertical;
+    const float m = std::sqrt(h * h + v * v);
+    // A non-finite deflection counts as released rather than sending the character off.
+    s.magnitude = std::isfinite(m) ? std::min(m, kMagnitudeCap) : 0.0f;
+    s.counts = reading.touched && s.magnitude > kDeadZone;
+    return s;
+}
+
+void Steer(const Stick& stick, float dt, float speedMultiplier, float topSpeed, engine::Transform& body,
+           engine::physics::CapsuleMover& mover, float& moveSpeed) {
+    const float t = std::clamp(kSmoothingRate * dt, 0.0f, 1.0f);
+    // Stick up is heading 0 (+Z), stick right heading 90 (+X).
+    const float heading = 90.0f - std::atan2(stick.reading.vertical, stick.reading.horizontal) * 180.0f / 3.14159265358979f;
+    body.SetLocalRotation(engine::math::Slerp(body.localRotation(), engine::math::FromHeading(heading), t));
+    const float target = std::min(stick.magnitude * speedMultiplier * kSpeedPerDeflection, topSpeed);
+    moveSpeed += t * (target - moveSpeed);
+    mover.SimpleMove(body.forward() * moveSpeed);
+}
+
+}  // namespace player_steering
