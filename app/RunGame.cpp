@@ -13,6 +13,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/services/AdScreen.h"
+#include "engine/platform/services/Services.h"
 #include "engine/render/render.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
@@ -111,6 +113,10 @@ int RunGame(const RunOptions& options) {
     }
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
+
+    // The phone services' local stand-ins write their logs into the data folder.
+    engine::platform::Services::Of(world).Configure({.contentDirectory = content, .dataDirectory = data});
+    engine::platform::AdScreen::Install(world);
 
     GameFlow* flow = nullptr;
     if (options.paintDemo) {
