@@ -1,0 +1,28 @@
+#pragma once
+// loop2/enemy (namespace Game::Enemy): computer-driven units of the second loop.
+//
+// What it does
+//   - EnemyController: a unit's enemy life (agent tuning, node graph on, the live state, the
+//     heard position LastHearVictim), created through GameManager.CreateEnemy.
+//   - EnemyLiveState: catches what the unit sees, runs the current behaviour node every
+//     POST_TICK, and keeps the nearest pending sound.
+//   - Behaviour nodes (state behaviours on the unit's node graph, see Node.h for the protocol):
+//     PathToNode, GoToRandomPointInRadiusNode, GoToLastSeePlayerPositionNode,
+//     PathToRandomPositionNode (WalkingNodes.h), RotateByNode, TimeNode, RotateToPlayerNode.
+//   - Ready-made graphs for the seeker and the hiders (EnemyGraphs.h).
+// What it does not
+//   - No graph parameters: which node follows which is the graph's exit-time transitions.
+//   - No lookups: controllers, states and nodes receive their collaborators by injection.
+//
+//   auto graph = Game::Enemy::RingGraph("Patrol", {{"Go", MakeNode<PathToNode>(engine::Vec3{5, 0, 0})},
+//                                                  {"Turn", MakeNode<RotateByNode>(90.0f)},
+//                                                  {"Wait", MakeNode<TimeNode>(1.0f)}});
+//   Game::UnitView& guard = Game::BuildUnit(world, {.name = "Guard", .behaviour = graph});
+//   gameManager.CreateEnemy(guard, false);   // a seeker walking its ring
+#include "loop2/enemy/EnemyController.h"
+#include "loop2/enemy/EnemyGraphs.h"
+#include "loop2/enemy/EnemyLiveState.h"
+#include "loop2/enemy/Node.h"
+#include "loop2/enemy/RotateByNode.h"
+#include "loop2/enemy/TimeNode.h"
+#include "loop2/enemy/WalkingNodes.h"
