@@ -41,9 +41,13 @@ OffscreenGlContext& Context() {
     return *context;
 }
 
-// withCone: the depth camera renders, then the playing camera with the cone's two renderers;
-// without: the playing camera alone (the baseline).
-void SightPasses(benchmark::State& state, bool withCone) {
+enum class Passes { ViewOnly, DepthOnly, DepthAndView };
+
+// DepthAndView: the depth camera renders, then the playing camera with the cone's two
+// renderers; ViewOnly: the playing camera without the cone (the baseline); DepthOnly: the
+// depth image alone.
+void SightPasses(benchmark::State& state, Passes passes) {
+    const bool withCone = passes != Passes::ViewOnly;
     if (!Context().ok()) {
         state.SkipWithError(Context().error().c_str());
         return;
@@ -70,14 +74,16 @@ void SightPasses(benchmark::State& state, bool withCone) {
     Camera& depth = *radar.depthRenderCamera;
     for (auto _ : state) {
         if (withCone) depth.Render();
-        view.Render();
+        if (passes != Passes::DepthOnly) view.Render();
         glFinish();  // count the GPU's work, not just the submission
     }
 }
 
-void BM_SightDepthAndViewPass(benchmark::State& state) { SightPasses(state, true); }
-void BM_SightViewPassWithoutCone(benchmark::State& state) { SightPasses(state, false); }
+void BM_SightDepthAndViewPass(benchmark::State& state) { SightPasses(state, Passes::DepthAndView); }
+void BM_SightDepthPassOnly(benchmark::State& state) { SightPasses(state, Passes::DepthOnly); }
+void BM_SightViewPassWithoutCone(benchmark::State& state) { SightPasses(state, Passes::ViewOnly); }
 BENCHMARK(BM_SightViewPassWithoutCone)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SightDepthPassOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SightDepthAndViewPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One rebuild of the fan (65 rays against the arena's walls) per iteration.
