@@ -12,6 +12,7 @@
 #include "level/SkinDef.h"
 #include "services/Tracker.h"
 #include "sight/RadarVisualizer.h"
+#include "sight/SightCone.h"
 #include "ui/LoadingView.h"
 #include "ui/LoseView.h"
 #include "ui/PlayView.h"
@@ -114,10 +115,9 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     auto& win = sound("AudioSourceWin", audio::clips::kWin);
     auto& lose = sound("AudioSourceLose", audio::clips::kLose);
 
-    // Sight cone, hidden between matches.
-    SceneObject& radarObject = world.CreateObject("RadarForward");
-    auto& radar = radarObject.AddComponent<RadarVisualizer>();
-    radarObject.SetActive(false);
+    // Sight cone (depth camera, floor fan, reveal of hidden bodies), hidden between matches.
+    RadarVisualizer& radar = BuildSightCone(world, {.viewCamera = &camera});
+    radar.gameObject().SetActive(false);
 
     // Services.
     world.CreateObject("TrackerController").AddComponent<TrackerController>();
