@@ -12,7 +12,9 @@
 // What it does not
 //   - No game rules: the unit (UnitView) asks the cone, then the disc, and kills what they see.
 //   - No vertical sight: everything happens in the plane of the view's object. Keep the view a
-//     little above the floor (0.1 units) so the floor itself is no obstacle.
+//     little above the floor (0.1 units) so the floor itself is no obstacle, and give level
+//     floors no collider: the disc's quick test is a sphere, which a floor collider would
+//     always touch (the shape stays right, but every pass then casts its lines).
 //
 //   auto& cone = world.CreateObject("Radar");
 //   cone.transform().SetParent(&unit.transform(), false);   // a child object of the unit
