@@ -1,75 +1,23 @@
 #pragma once
-// Boosters: the three timed advantages of the player's character, each a singleton
-// component whose operations run a timed sequence on the booster itself.
-//   SpeedBooster  a higher speed multiplier for `duration` seconds (default 15)
-//   Invisibility  a hider cannot be caught for `duration` seconds (default 5)
-//   IgnoreWall    a character passes through walls and doors for `duration` seconds
-// Stop() ends every running sequence of that booster before its restore step (clearing a
-// level does this).
+// src/boosters: the three timed advantages of the player's character. Each booster is a
+// singleton component whose operations start a timed sequence on the booster itself; the
+// sequence changes the character, waits, and undoes the change.
+//   SpeedBooster  speed multiplier x boostValue (1.5) for `duration` (15 s), the last 2 s a
+//                 tween back to the multiplier it found; the SpeedBoostEffect glows meanwhile
+//   Invisibility  a hider takes `material` and cannot be caught for `duration` (5 s); it is
+//                 still heard
+//   IgnoreWall    a character takes `material` and passes through walls and doors
+// Runs of one booster overlap freely; each saves what it finds at its start and puts that
+// back at its end. Stop() ends every run of a booster before its restore step (clearing a
+// level does this); only the global layer pairs of IgnoreWall are put back then.
+// What it does not: decide who gets boosted (the match driver and the pickups do; only the
+// player's character ever is), coordinate overlapping runs.
 //
-// What it does now: the sequences run for their durations and can be stopped; the changes
-// to the character (speed multiplier, look, catchability, collision pairs) are filled in by
-// the boosters work.
-//
-//   SpeedBooster::Instance().SetTarget(playerController);   // BoostSpeed for `duration`
+//   SpeedBooster::Instance().SetTarget(hiderPlayerController);  // BoostSpeed for duration
+//   Invisibility::Instance().ApplyToTarget(hider);
 //   IgnoreWall::Instance().ApplyToTarget(seeker);
-//   Invisibility::Instance().Stop();
-#include "engine/core/Ref.h"
-#include "engine/core/SingletonComponent.h"
-#include "engine/sequence/Sequence.h"
-#include "engine/tween/Tween.h"
-
-class Character;
-class Hider;
-class Seeker;
-class HiderPlayerController;
-class SeekerPlayerControler;
-
-// Shared bookkeeping: how many sequences of a booster are between start and restore.
-class BoosterBase {
-public:
-    // Sequences started and not yet restored or stopped.
-    int runningCount() const { return running_; }
-
-protected:
-    int running_ = 0;
-};
-
-class SpeedBooster : public engine::SingletonComponent<SpeedBooster>, public BoosterBase {
-public:
-    float duration = 15.0f;   // seconds
-    float boostValue = 1.5f;  // factor on the controller's speed multiplier
-    engine::tween::Tween tweenSlowdown;
-
-    // BoostSpeed(controller, duration) as a sequence of this booster.
-    void SetTarget(SeekerPlayerControler& controller);
-    void SetTarget(HiderPlayerController& controller);
-    // The speed sequence for a player controller; second >= 2.
-    engine::Sequence BoostSpeed(engine::Ref<engine::Component> controller, float second);
-    // Stops every running speed sequence and kills the slow-down tween where it is.
-    void Stop();
-};
-
-class Invisibility : public engine::SingletonComponent<Invisibility>, public BoosterBase {
-public:
-    float duration = 5.0f;  // seconds
-
-    // MakeHiderInvisibleForSeconds(hider, duration) as a sequence of this booster.
-    void ApplyToTarget(Hider& hider);
-    engine::Sequence MakeHiderInvisibleForSeconds(engine::Ref<Character> hider, float duration);
-    // Stops every running invisibility sequence; nothing is restored.
-    void Stop();
-};
-
-class IgnoreWall : public engine::SingletonComponent<IgnoreWall>, public BoosterBase {
-public:
-    float duration = 5.0f;  // seconds; a scene setting
-
-    // MakeHiderInvisibleForSeconds(character, duration) as a sequence of this booster.
-    void ApplyToTarget(Hider& hider);
-    void ApplyToTarget(Seeker& seeker);
-    // The wall-passing sequence (the operation carries this name on this booster too).
-    engine::Sequence MakeHiderInvisibleForSeconds(engine::Ref<Character> character, float duration);
-    // Stops every running wall-passing sequence; nothing is restored.
-    void Stop();
-};
+//   SpeedBooster::Instance().Stop();                              // at ClearLevel
+//   IgnoreWall::Instance().Stop();
+#include "boosters/IgnoreWall.h"
+#include "boosters/Invisibility.h"
+#include "boosters/SpeedBooster.h"

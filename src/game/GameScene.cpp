@@ -3,6 +3,7 @@
 #include "characters/CameraFollowPlayer.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
+#include "characters/Pickups.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
 #include "engine/render/render.h"
@@ -67,6 +68,7 @@ SceneObject& EnvBlock(World& world, int index) {
 
 GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vector<std::string>* errors) {
     world.MakeCurrent();
+    InstallPickups(world);  // coin, booster, gate and puddle components; character effects
     LevelLibrary ownLevels;
     SkinLibrary ownSkins;
     const LevelLibrary* levels = options.levels;

@@ -1,0 +1,8 @@
+#include "characters/FootStepParticleControllerSeeker.h"
+
+#include "characters/Seeker.h"
+
+bool FootStepParticleControllerSeeker::IsOnLand() const {
+    const Seeker* s = seeker.get();
+    return s && s->isOnLand;
+}

@@ -1,0 +1,275 @@
+#include "characters/Pickups.h"
+
+#include <cmath>
+#include <functional>
+
+#include "characters/CageEffect.h"
+#include "characters/CharacterManager.h"
+#include "characters/CoinController.h"
+#include "characters/FootStepParticleController.h"
+#include "characters/FootStepParticleControllerSeeker.h"
+#include "characters/Hider.h"
+#include "characters/ItemBooster.h"
+#include "characters/MovingEffect.h"
+#include "characters/PaintPuddle.h"
+#include "characters/Seeker.h"
+#include "characters/SpeedBoostEffect.h"
+#include "characters/TeleportGate.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/fx/fx.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/LevelTemplate.h"
+
+using namespace engine;
+
+namespace {
+
+SceneObject& Child(SceneObject& parent, const char* name, const Vec3& local = Vec3(0.0f)) {
+    SceneObject& o = parent.world().CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    o.transform().SetLocalPosition(local);
+    return o;
+}
+
+fx::ParticleSystem& Particles(SceneObject& parent, const char* name, fx::ParticlePreset preset, const Vec3& local,
+                              bool playOnAwake, const std::function<void(fx::ParticleSystem&)>& tweak = {}) {
+    return Child(parent, name, local).AddComponentWith<fx::ParticleSystem>([&](fx::ParticleSystem& ps) {
+        fx::ApplyPreset(ps, preset);
+        ps.playOnAwake = playOnAwake;
+        if (tweak) tweak(ps);
+    });
+}
+
+audio::AudioSource& Sound(SceneObject& object, const char* clip) {
+    auto& s = object.AddComponentWith<audio::AudioSource>([](audio::AudioSource& a) { a.playOnAwake = false; });
+    s.SetClip(clip);
+    return s;
+}
+
+// A steady trickle instead of the preset's one burst.
+void Continuous(fx::ParticleSystem& ps, float rate) {
+    ps.looping = true;
+    ps.bursts.clear();
+    ps.rateOverTime = rate;
+}
+
+// ---- level objects -----------------------------------------------------------------------
+
+void DecorateCoin(SceneObject& coin, const CoinDef& def) {
+    fx::ParticleSystem& glitter =
+        Particles(coin, "Glitter", fx::ParticlePreset::Sparkle, {0, 0.55f, 0}, true, [](fx::ParticleSystem& ps) {
+            Continuous(ps, 2.5f);
+            ps.startSpeed = {0.2f, 0.5f};
+            ps.startSize = {0.08f, 0.14f};
+            ps.shapeRadius = 0.35f;
+        });
+    fx::ParticleSystem& burst = Particles(coin, "Burst", fx::ParticlePreset::CoinBurst, {0, 0.55f, 0}, false);
+    audio::AudioSource& sound = Sound(coin, audio::clips::kCoin);
+    Transform* pivot = coin.transform().Find("Pivot");
+    coin.AddComponentWith<CoinController>([&](CoinController& c) {
+        c.value = def.value;
+        c.collider = coin.GetComponent<physics::Collider>();
+        c.pivot = pivot ? &pivot->gameObject() : nullptr;
+        c.audioSourceCollected = sound;
+        c.particleNormal = glitter;
+        c.particleCollected = burst;
+    });
+}
+
+void DecorateBoosterPickup(SceneObject& pickup, const BoosterPickupDef& def) {
+    fx::ParticleSystem& pick = Particles(pickup, "PickEffect", fx::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
+    Transform* visual = pickup.transform().Find("Visual");
+    pickup.AddComponentWith<ItemBooster>([&](ItemBooster& b) {
+        b.type = static_cast<ItemBooster::Type>(static_cast<int>(def.type));  // the numbers match
+        b.particleSystemOnPick = pick;
+        b.collider = pickup.GetComponent<physics::Collider>();
+        b.visual = visual ? &visual->gameObject() : nullptr;
+    });
+}
+
+TeleportGate& GateOf(SceneObject& o) {
+    if (auto* g = o.GetComponent<TeleportGate>()) return *g;
+    return o.AddComponent<TeleportGate>();
+}
+
+void DecorateTeleportGate(SceneObject& gate, SceneObject* output, const TeleportGateDef&) {
+    TeleportGate& g = GateOf(gate);
+    if (output) g.output = GateOf(*output);
+}
+
+void DecoratePaintPuddle(SceneObject& puddle, const PaintPuddleDef& def) {
+    puddle.AddComponentWith<PaintPuddle>([&](PaintPuddle& p) {
+        p.renderer = puddle.GetComponent<render::MeshRenderer>();
+        p.color = def.color;
+    });
+}
+
+// ---- character effects -------------------------------------------------------------------
+
+struct BodySize {
+    float radius = 0.35f;
+    float height = 1.0f;
+};
+
+BodySize SizeOf(const physics::Collider* collider) {
+    BodySize size;
+    if (auto* capsule = dynamic_cast<const physics::CapsuleCollider*>(collider)) {
+        size.radius = capsule->radius;
+        size.height = capsule->height;
+    }
+    return size;
+}
+
+// Eight bars between two rings, hidden until a catch.
+SceneObject& BuildCage(SceneObject& parent, const BodySize& body) {
+    static const auto bar = render::Mesh::Box();
+    static const auto ring = render::Mesh::Cylinder(0.5f, 1.0f, 16);
+    static const auto metal = render::Material::Create("Lit", {0.55f, 0.6f, 0.7f, 1.0f});
+    SceneObject& cage = Child(parent, "Cage");
+    const float r = body.radius + 0.15f;
+    const float h = body.height + 0.15f;
+    auto part = [&](const char* name, const std::shared_ptr<render::Mesh>& mesh, const Vec3& at, const Vec3& scale) {
+        SceneObject& o = Child(cage, name, at);
+        o.transform().SetLocalScale(scale);
+        auto& renderer = o.AddComponent<render::MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.sharedMaterials = {metal};
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.0f * static_cast<float>(i));
+        part("Bar", bar, {std::sin(a) * r, h * 0.5f, std::cos(a) * r}, {0.05f, h, 0.05f});
+    }
+    part("Top", ring, {0, h, 0}, {2 * r + 0.1f, 0.06f, 2 * r + 0.1f});
+    part("Bottom", ring, {0, 0.03f, 0}, {2 * r + 0.1f, 0.06f, 2 * r + 0.1f});
+    cage.SetActive(false);
+    return cage;
+}
+
+void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
+    SceneObject& cage = BuildCage(effects, body);
+    fx::ParticleSystem& smoke = Particles(effects, "CageSmoke", fx::ParticlePreset::SmokePuff, {0, 0.3f, 0}, false,
+                                          [](fx::ParticleSystem& ps) { ps.shapeRadius = 0.5f; });
+    fx::ParticleSystem& text = Particles(effects, "CageText", fx::ParticlePreset::Sparkle, {0, body.height + 0.45f, 0},
+                                         true, [](fx::ParticleSystem& ps) {
+                                             ps.bursts = {{0.0f, 5, 1, 0.01f}};
+                                             ps.startSpeed = {0.3f, 0.6f};
+                                             ps.startLifetime = {0.9f, 1.2f};
+                                             ps.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+                                             ps.gravityModifier = -0.05f;
+                                         });
+    text.gameObject().SetActive(false);
+    fx::ParticleSystem& freed = Particles(effects, "CageFreed", fx::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
+    audio::AudioSource& caughtSound = Sound(effects, audio::clips::kCatch);
+    audio::AudioSource& rescuedSound = Sound(effects, audio::clips::kRescue);
+    hider.cageEffect = effects.AddComponentWith<CageEffect>([&](CageEffect& c) {
+        c.cageMeshObject = cage;
+        c.particleSmoke = smoke;
+        c.particleText = text;
+        c.particleRecure = freed;
+        c.audioSourceCaught = caughtSound;
+        c.audioSourceRescued = rescuedSound;
+    });
+
+    fx::ParticleSystem& puff = Particles(effects, "MoveSmoke", fx::ParticlePreset::SmokePuff, {0, 0.1f, 0}, false);
+    fx::ParticleSystem& wave = Particles(effects, "MoveWave", fx::ParticlePreset::Splash, {0, 0.1f, 0}, false);
+    hider.movingEffect = effects.AddComponentWith<MovingEffect>([&](MovingEffect& m) {
+        m.particleSmoke = puff;
+        m.particleWave = wave;
+    });
+}
+
+// Two feet under the posed body and two glowing trails that follow them during a boost.
+void AddSpeedGlow(SceneObject& character, SceneObject& holder, const BodySize& body) {
+    Transform* visualTransform = character.transform().Find("Visual");
+    SceneObject& feetParent = visualTransform ? visualTransform->gameObject() : character;
+    const float side = body.radius * 0.45f;
+    SceneObject& footLeft = Child(feetParent, "FootLeft", {-side, 0.05f, 0});
+    SceneObject& footRight = Child(feetParent, "FootRight", {side, 0.05f, 0});
+    auto glow = [&](const char* name) -> SceneObject& {
+        fx::ParticleSystem& ps =
+            Particles(character, name, fx::ParticlePreset::Sparkle, {0, 0.05f, 0}, true, [](fx::ParticleSystem& p) {
+                Continuous(p, 24.0f);
+                p.startSpeed = {0.1f, 0.4f};
+                p.startLifetime = {0.25f, 0.45f};
+                p.startSize = {0.1f, 0.18f};
+                p.startColor = {1.0f, 0.55f, 0.15f, 1.0f};
+                p.startColor2 = {1.0f, 0.85f, 0.3f, 1.0f};
+                p.shapeRadius = 0.08f;
+            });
+        ps.gameObject().SetActive(false);
+        return ps.gameObject();
+    };
+    SceneObject& vfxLeft = glow("SpeedGlowLeft");
+    SceneObject& vfxRight = glow("SpeedGlowRight");
+    holder.AddComponentWith<SpeedBoostEffect>([&](SpeedBoostEffect& e) {
+        e.footLeftTransform = footLeft;
+        e.footRightTransform = footRight;
+        e.vfxLeftTransform = vfxLeft;
+        e.vfxRightTransform = vfxRight;
+        e.SetEnabled(false);
+    });
+}
+
+template <class Controller>
+Controller& AddFootprints(SceneObject& character) {
+    fx::ParticleSystem& steps = Particles(character, "FootSteps", fx::ParticlePreset::Footprint, Vec3(0.0f), false);
+    fx::ParticleSystem& splat =
+        Particles(character, "FootSplat", fx::ParticlePreset::Splash, {0, 0.05f, 0}, false, [](fx::ParticleSystem& ps) {
+            ps.bursts.clear();  // one splash per early footprint, emitted by the controller
+            ps.startSpeed = {1.0f, 1.8f};
+            ps.startSize = {0.05f, 0.1f};
+        });
+    steps.gameObject().SetActive(false);
+    splat.gameObject().SetActive(false);
+    return character.AddComponentWith<Controller>([&](Controller& c) {
+        c.particleSystemFootStep = steps;
+        c.particleSystemFootSplat = splat;
+        c.SetEnabled(false);
+    });
+}
+
+}  // namespace
+
+void RegisterPickups() {
+    LevelObjectFactory::RegisterCoin(DecorateCoin);
+    LevelObjectFactory::RegisterBoosterPickup(DecorateBoosterPickup);
+    LevelObjectFactory::RegisterTeleportGate(DecorateTeleportGate);
+    LevelObjectFactory::RegisterPaintPuddle(DecoratePaintPuddle);
+}
+
+void AddCharacterEffects(Character& character) {
+    SceneObject& root = character.gameObject();
+    if (root.GetComponent<FootStepParticleControllerBase>()) return;  // dressed already
+    if (auto* hider = dynamic_cast<Hider*>(&character)) {
+        const BodySize body = SizeOf(hider->mainCollider.get());
+        SceneObject& effects = Child(root, "Effects");
+        AddHiderEffects(*hider, effects, body);
+        AddSpeedGlow(root, effects, body);  // with the moving effect, where the booster looks
+        AddFootprints<FootStepParticleController>(root).hider = *hider;
+    } else if (auto* seeker = dynamic_cast<Seeker*>(&character)) {
+        const BodySize body = SizeOf(seeker->mainCollider.get());
+        AddSpeedGlow(root, root, body);  // on the seeker's own object
+        AddFootprints<FootStepParticleControllerSeeker>(root).seeker = *seeker;
+    }
+}
+
+CharacterEffectsInstaller::CharacterEffectsInstaller(World& world) { world.Subscribe(FramePhase::EndOfFrame, *this); }
+
+void CharacterEffectsInstaller::RunPhase(FramePhase, World& world) {
+    if (!CharacterManager::IsInstanceExisting()) return;
+    CharacterManager& roster = CharacterManager::Instance();
+    if (&roster.world() != &world) return;
+    for (const auto& ref : *roster.hiders)
+        if (Hider* h = ref.get()) AddCharacterEffects(*h);
+    if (Seeker* s = roster.seeker.get()) AddCharacterEffects(*s);
+}
+
+void InstallPickups(World& world) {
+    RegisterPickups();
+    world.GetSystem<CharacterEffectsInstaller>();
+}
