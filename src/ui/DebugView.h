@@ -1,0 +1,58 @@
+#pragma once
+// DebugView: the developer panel. F1 opens and closes it (engine::input::Input); it jumps to
+// a level and sets the coin balance.
+//
+// What it does
+//   - Open shows the panel with the profile's level in the level field (and the balance in
+//     the coin field).
+//   - LoadMap: a whole number of at least 1 in the level field becomes the profile's level,
+//     and the match driver ends the match, clears the level and loads that one. Anything
+//     else changes nothing (logged).
+//   - SetCoin: a whole number in the coin field becomes the balance; OnCashUpdated shows it.
+// The match driver is `gameFlow`, or the scene's GameFlow when left empty.
+//
+//   DebugView& debug = DebugView::Create(world);
+//   debug.OnCashUpdated = [&](int coin) { start.SetCoin(coin); };
+//   debug.Open(); debug.inputField->SetText("7"); debug.LoadMap();   // level 7 loads
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace engine { class SceneObject; class World; }
+namespace engine::ui { class InputField; }
+class CharacterManager;
+class GameFlow;
+
+class DebugView : public engine::Component {
+public:
+    engine::Ref<CharacterManager> characterManager;
+    engine::Ref<GameFlow> gameFlow;
+    // The level number to load (whole numbers only).
+    engine::Ref<engine::ui::InputField> inputField;
+    // Kept for the scene's own tools; no operation uses them.
+    std::vector<engine::Template> hiderTemplates;
+    std::vector<engine::Template> seekerTemplates;
+    // The balance to set, and the action that shows a new balance (the start screen).
+    engine::Ref<engine::ui::InputField> inputCoin;
+    std::function<void(int)> OnCashUpdated;
+    // The panel, hidden while closed.
+    engine::Ref<engine::SceneObject> panel;
+
+    // Builds the panel (hidden) on its own canvas, sort order 60.
+    static DebugView& Create(engine::World& world);
+
+    void Open();
+    void Close();
+    void LoadMap();
+    void SetCoin();
+    bool isOpen() const;
+
+    // F1 toggles the panel.
+    void Update() override;
+
+private:
+    GameFlow* Flow();
+};
