@@ -774,6 +774,11 @@ void GameFlow::OnGameEnd() {
 // ---------------------------------------------------------------------------------------
 // Outcomes
 
+void GameFlow::CloseResultScreens() {
+    if (winView && winView->isOpen()) winView->Close();
+    if (loseView && loseView->isOpen()) loseView->Close();
+}
+
 void GameFlow::OnPlayModeHide() {
     mode = GameMode::Hide;
     OnGameStart();
@@ -789,11 +794,15 @@ void GameFlow::OnPlayWithBooster(int type) {
     AdManager::Instance().ShowRewardedAd(
         [self, type] {
             if (!self) return;
-            if (type == 0) self->useSpeedBoost = true;
-            else if (type == 1) self->useInvisibility = true;
-            else if (type == 2) self->useIgnoreWall = true;
-            self->mode = GameMode::Hide;
-            self->OnGameStart();
+            // The reward lands a moment after the ad closes; a match started meanwhile (the
+            // player pressed Hide or Seek) must not be started a second time.
+            if (!self->isPlaying) {
+                if (type == 0) self->useSpeedBoost = true;
+                else if (type == 1) self->useInvisibility = true;
+                else if (type == 2) self->useIgnoreWall = true;
+                self->mode = GameMode::Hide;
+                self->OnGameStart();
+            }
             AppEventTracker::PushEvent_Rewarded_Ads("start_booster", true);
         },
         [] {
@@ -803,6 +812,7 @@ void GameFlow::OnPlayWithBooster(int type) {
 }
 
 void GameFlow::OnReplay() {
+    CloseResultScreens();
     OnGameEnd();
     engine::Ref<GameFlow> self(this);
     auto reload = [self] {
@@ -821,9 +831,11 @@ void GameFlow::OnReplay() {
 }
 
 void GameFlow::OnNext() {
+    CloseResultScreens();
     OnGameEnd();
     if (!UserData::current) UserData::Load(false);
     UserData::current->level += 1;
+    const int played = level() - 1;
     engine::Ref<GameFlow> self(this);
     auto next = [self] {
         if (!self) return;
@@ -835,7 +847,7 @@ void GameFlow::OnNext() {
     if (IsLevelRate() && rateView) {
         rateView->Open();
         rateView->CloseAction = next;
-    } else if (level() - 1 < RemoteConfigControl::interstitialAds_MinLevel) {
+    } else if (played < RemoteConfigControl::interstitialAds_MinLevel) {
         isReplay = false;
         ClearLevel();
         LoadLevel();
@@ -844,10 +856,11 @@ void GameFlow::OnNext() {
         AdManager::Instance().ShowInterstitialAd(next, [n] { AppEventTracker::PushEvent_Force_Ads("next", n, true); },
                                                  [n] { AppEventTracker::PushEvent_Force_Ads("next", n, false); });
     }
-    SetAttributionEvent(level() - 1);
+    SetAttributionEvent(played);
 }
 
 void GameFlow::OnSkip() {
+    CloseResultScreens();
     OnGameEnd();
     if (!UserData::current) UserData::Load(false);
     UserData::current->level += 1;
@@ -859,6 +872,7 @@ void GameFlow::OnSkip() {
 }
 
 void GameFlow::OnReplayLevelWithBooster() {
+    CloseResultScreens();
     OnGameEnd();
     ClearLevel();
     LoadLevel();
@@ -887,9 +901,23 @@ bool GameFlow::IsLevelRate() const {
     return std::find(levels.begin(), levels.end(), level()) != levels.end();
 }
 
+std::string GameFlow::AttributionToken(int levelNumber) const {
+    if (auto it = attributionTokens.find(levelNumber); it != attributionTokens.end()) return it->second;
+    return engine::platform::Application::Of(world()).settings().GetString("attributionTokenLevel" +
+                                                                            std::to_string(levelNumber));
+}
+
 void GameFlow::SetAttributionEvent(int levelNumber) {
-    static constexpr int kMilestones[] = {2, 3, 5, 7, 10, 12, 15, 20};
-    if (std::find(std::begin(kMilestones), std::end(kMilestones), levelNumber) == std::end(kMilestones)) return;
-    auto it = attributionTokens.find(levelNumber);
-    AppEventTracker::PushAttributionEvent(it == attributionTokens.end() ? std::string() : it->second);
+    if (std::find(std::begin(kAttributionMilestones), std::end(kAttributionMilestones), levelNumber) ==
+        std::end(kAttributionMilestones))
+        return;
+    const std::string token = AttributionToken(levelNumber);
+    if (token.empty()) {
+        engine::Log::Warn("GameFlow.SetAttributionEvent: no token for level {}; set attributionTokenLevel{} in "
+                          "settings.json",
+                          levelNumber, levelNumber);
+        return;
+    }
+    AppEventTracker::PushAttributionEvent(token);
+    OnAttributionSent.Invoke(levelNumber, token);
 }

@@ -153,8 +153,13 @@ public:
     // Raised once per match when it is decided (before any result screen opens). Handlers
     // must not leave the level from inside the call; do it from a later frame.
     Event<const MatchResult&> OnMatchEnd;
-    // Attribution event tokens by level milestone (2, 3, 5, 7, 10, 12, 15, 20); settings.
+    // Attribution event tokens by level milestone (2, 3, 5, 7, 10, 12, 15, 20). A milestone
+    // missing here takes the build setting "attributionTokenLevel<N>" (content/settings.json).
     std::map<int, std::string> attributionTokens;
+    // Raised with the milestone level and its token each time an attribution event is sent.
+    Event<int, const std::string&> OnAttributionSent;
+    // The level milestones that send an attribution event.
+    static constexpr int kAttributionMilestones[] = {2, 3, 5, 7, 10, 12, 15, 20};
 
     // Seconds of the fixed steps.
     static constexpr float kCharacterStartDelay = 0.5f;
@@ -193,16 +198,33 @@ public:
     engine::Sequence OpenWinViewDelay(float delay);
 
     // --- Outcomes ---------------------------------------------------------------------
+    // Each of these leaves the current match; a result screen still showing is closed (the
+    // screens' own buttons close theirs after running the action; direct calls, e.g. from a
+    // bot, close it here).
+    // mode = Hide / Seek, then OnGameStart.
     void OnPlayModeHide();
     void OnPlayModeSeek();
-    // type 0 speed, 1 invisibility, 2 wall passing; after a granted rewarded ad.
+    // A rewarded ad; granted: the booster of type (0 speed, 1 invisibility, 2 wall passing,
+    // anything else none) is owed, mode = Hide and the match starts (unless one already
+    // runs); the "start_booster" rewarded-ad event either way, the toast when none is ready.
     void OnPlayWithBooster(int type);
+    // The same level again, in place (isReplay), after an interstitial unless the saved level
+    // is below interstitialAds_MinLevel.
     void OnReplay();
+    // Saved level + 1; the rating dialog when due (it loads the level as it closes), else an
+    // interstitial unless the level just played is below the minimum; the next level is
+    // placed 40 units on. Sends the attribution milestone of the level just played at once.
     void OnNext();
+    // Saved level + 1 and the next level at once (the lose screen's rewarded ad paid for it).
     void OnSkip();
+    // The same level again with the owed booster; the match starts 1 s later in the same mode.
     void OnReplayLevelWithBooster();
+    // The rating dialog is due: not rated and the saved level is one of the rate levels.
     bool IsLevelRate() const;
+    // Sends the attribution event of a milestone level (nothing for other levels).
     void SetAttributionEvent(int level);
+    // The token of a milestone: attributionTokens, else the build setting; "" when neither.
+    std::string AttributionToken(int level) const;
 
     // --- Queries ----------------------------------------------------------------------
     // The saved level number (at least 1).
@@ -237,6 +259,7 @@ private:
     void PlayerWon();
     void EndMatch(bool won);
     void DayZeroAndFinish(const char* result);
+    void CloseResultScreens();
     int IndexOf(const Hider& hider) const;
 
     int levelTemplateIndex_ = -1;

@@ -16,34 +16,91 @@ namespace pal = screenkit::palette;
 LoseView& LoseView::Create(engine::World& world) {
     Canvas& canvas = CreateCanvas(world, "LoseView", 20);
     RectTransform& root = screenkit::FullScreen(canvas.rectTransform(), "Screen");
-    Image& dim = CreateImage(root, "Dim", pal::kDim);
-    dim.rectTransform().Stretch();
-    Image& panel = CreateImage(root, "Panel", pal::kPanel, ImageShape::RoundedRectangle);
-    panel.rectTransform().SetSize({900, 1100});
-    RectTransform& p = panel.rectTransform();
-    screenkit::Label(p, "Title", "YOU LOSE", 120, {0.5f, 1}, {0, -130});
-    Text& hideText = screenkit::Label(p, "ObjectModeHide", "You were found!", 64, {0.5f, 1}, {0, -300});
-    Text& seekText = screenkit::Label(p, "ObjectModeSeek", "Some hiders got away!", 64, {0.5f, 1}, {0, -300});
-    const char* labels[3] = {"SPEED (AD)", "GHOST (AD)", "INVISIBLE (AD)"};
+    Image& dim = CreateImage(root, "Dim", {0.12f, 0.04f, 0.14f, 0.55f});
+    dim.rectTransform().Stretch();  // catches touches meant for the level behind
+
+    Image& cardImage = screenkit::Card(root, "Panel", {940, 1320});
+    RectTransform& card = cardImage.rectTransform();
+    card.anchoredPosition = {0, -40};
+    Image& ribbon = screenkit::Pill(card, "Ribbon", pal::kRed, {0.5f, 1}, {0, 0}, {640, 150});
+    ribbon.outlineWidth = 8;
+    ribbon.outlineColor = {1, 1, 1, 1};
+    ribbon.shadowOffset = {0, -10};
+    screenkit::Title(ribbon.rectTransform(), "Title", "YOU LOSE", 100, {0.5f, 0.5f}, {0, 4}, {600, 140});
+
+    // Mode pictures and texts: a caged hider (Hide), hiders running off (Seek).
+    RectTransform& hideGroup = CreateElement(card, "ObjectModeHide");
+    hideGroup.SetAnchors({0, 1}, {1, 1});
+    hideGroup.pivot = {0.5f, 1};
+    hideGroup.sizeDelta = {0, 420};
+    hideGroup.anchoredPosition = {0, -100};
+    {
+        Image& body = screenkit::Icon(hideGroup, "Hider", ImageShape::Circle, pal::kPink, {0.5f, 1}, {0, -150}, {190, 190});
+        body.shadowOffset = {0, -8};
+        for (float side : {-1.0f, 1.0f})
+            screenkit::Icon(body.rectTransform(), "Eye", ImageShape::Circle, pal::kInk, {0.5f, 0.5f}, {side * 34.0f, 16},
+                            {30, 36});
+        for (int i = -2; i <= 2; ++i) {
+            Image& bar = screenkit::Icon(hideGroup, "Bar", ImageShape::RoundedRectangle, pal::kInkSoft, {0.5f, 1},
+                                         {i * 56.0f, -150}, {18, 250});
+            bar.cornerRadius = 9;
+        }
+        screenkit::Ink(hideGroup, "Text", "You were caught!", 60, {0.5f, 1}, {0, -340}, {820, 90});
+    }
+    RectTransform& seekGroup = CreateElement(card, "ObjectModeSeek");
+    seekGroup.SetAnchors({0, 1}, {1, 1});
+    seekGroup.pivot = {0.5f, 1};
+    seekGroup.sizeDelta = {0, 420};
+    seekGroup.anchoredPosition = {0, -100};
+    {
+        const engine::render::Color skins[3] = {pal::kGold, pal::kTeal, pal::kPink};
+        for (int i = 0; i < 3; ++i) {
+            Image& body = screenkit::Icon(seekGroup, "Hider", ImageShape::Circle, skins[i], {0.5f, 1},
+                                          {(i - 1) * 200.0f, i == 1 ? -130.0f : -170.0f}, {150, 150});
+            body.shadowOffset = {0, -8};
+            for (float side : {-1.0f, 1.0f})
+                screenkit::Icon(body.rectTransform(), "Eye", ImageShape::Circle, pal::kInk, {0.5f, 0.5f},
+                                {side * 26.0f + 10.0f, 14}, {24, 30});
+        }
+        screenkit::Ink(seekGroup, "Text", "Some hiders got away!", 60, {0.5f, 1}, {0, -340}, {820, 90});
+    }
+
+    // The booster offer: replay the level with it.
+    screenkit::Ink(card, "OfferCaption", "Try again with a booster", 44, {0.5f, 1}, {0, -560}, {820, 70}).color =
+        pal::kInkSoft;
+    const char* labels[3] = {"SPEED BOOST", "WALK THROUGH WALLS", "INVISIBLE"};
+    const engine::render::Color colors[3] = {pal::kOrange, pal::kTeal, pal::kPurple};
+    const ImageShape icons[3] = {ImageShape::Arrow, ImageShape::Star, ImageShape::Circle};
     std::vector<engine::Ref<engine::SceneObject>> boosters;
     std::vector<Button*> boosterControls;
     for (int i = 0; i < 3; ++i) {
-        Button& b = screenkit::ButtonAt(p, "BtnBooster" + std::to_string(i), labels[i], pal::kPurple, {0.5f, 0.5f},
-                                        {0, 40}, {600, 150});
+        Button& b = screenkit::ButtonAt(card, "BtnBooster" + std::to_string(i), labels[i], colors[i], {0.5f, 1}, {0, -690},
+                                        {760, 150});
+        RectTransform& rt = *b.gameObject().GetComponent<RectTransform>();
+        if (Text* text = screenkit::ButtonLabel(b)) {
+            text->fontSize = 52;
+            text->rectTransform().Stretch(120, 6, 60, 6);
+        }
+        Image& icon = screenkit::Icon(rt, "Icon", icons[i], {1, 1, 1, 0.95f}, {0, 0.5f}, {80, 0}, {78, 78});
+        if (i == 0) icon.rectTransform().SetRotation(-90);
+        if (i == 2) icon.ringThickness = 14;
+        screenkit::AdBadge(b);
         boosters.emplace_back(&b.gameObject());
         boosterControls.push_back(&b);
     }
-    Button& replay = screenkit::ButtonAt(p, "BtnReplay", "REPLAY", pal::kBlue, {0.5f, 0}, {-220, 150}, {380, 150});
-    Button& skip = screenkit::ButtonAt(p, "BtnSkip", "SKIP (AD)", pal::kOrange, {0.5f, 0}, {220, 150}, {380, 150});
-    Button& next = screenkit::ButtonAt(p, "BtnNext", "NEXT", pal::kGreen, {0.5f, 0}, {220, 150}, {380, 150});
+    Button& replay = screenkit::ButtonAt(card, "BtnReplay", "TRY AGAIN", pal::kSky, {0.5f, 0}, {0, 300}, {640, 160});
+    Button& skip = screenkit::ButtonAt(card, "BtnSkip", "SKIP LEVEL", pal::kInkSoft, {0.5f, 0}, {0, 120}, {460, 120});
+    screenkit::AdBadge(skip);
+    Button& next = screenkit::ButtonAt(card, "BtnNext", "NEXT", pal::kGreen, {0.5f, 0}, {0, 120}, {460, 120});
 
     auto& view = canvas.gameObject().AddComponent<LoseView>();
-    view.objectModeHide = &hideText.gameObject();
-    view.objectModeSeek = &seekText.gameObject();
+    view.objectModeHide = &hideGroup.gameObject();
+    view.objectModeSeek = &seekGroup.gameObject();
     view.skipButton = &skip.gameObject();
     view.nextButton = &next.gameObject();
     view.boosterButtons = std::move(boosters);
     view.screen = &root.gameObject();
+    view.buttonReplay = &replay;
     engine::Ref<LoseView> self(&view);
     replay.onClick.AddListener([self] { if (self) self->ReplayButtonClicked(); });
     skip.onClick.AddListener([self] { if (self) self->SkipButtonClicked(); });

@@ -1,7 +1,9 @@
 #pragma once
-// LoseView: the lose screen: replay, skip (or next) and one booster offer. Skip and the
-// boosters are paid by a rewarded advertisement; replay and next first give the ad manager
-// the chance of an interstitial. Each runs its action (set by the match driver), then closes.
+// LoseView: the lose screen: replay, skip (or next) and one booster offer drawn at each
+// SetMode ({0, 1, 2} in Hide, {0, 1} in Seek: invisibility is never offered to a seeker).
+// Skip and the boosters are paid by a rewarded advertisement (none ready: the toast, the
+// screen stays); replay and next first give the ad manager the chance of an interstitial.
+// Each runs its action (set by the match driver), then closes the screen.
 //
 //   lose.OnReplay = [&] { flow.OnReplay(); };
 //   lose.SetMode(GameMode::Seek, /*canNext*/ false); lose.Open();
@@ -31,6 +33,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> boosterButtons;
     // The screen's content, shown while open.
     engine::Ref<engine::SceneObject> screen;
+    engine::Ref<engine::ui::Button> buttonReplay;
 
     static LoseView& Create(engine::World& world);
 

@@ -1,8 +1,12 @@
 #include "ui/ScreenKit.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/RunReport.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 namespace screenkit {
 
@@ -22,6 +26,7 @@ Text& Label(RectTransform& parent, std::string name, std::string text, float siz
     t.rectTransform().SetSize(box);
     t.outlineWidth = size * 0.06f;
     t.outlineColor = {0.05f, 0.05f, 0.1f, 0.9f};
+    t.autoShrink = true;
     return t;
 }
 
@@ -32,9 +37,94 @@ Button& ButtonAt(RectTransform& parent, std::string name, std::string label, eng
     rt->SetAnchor(anchor);
     rt->anchoredPosition = pos;
     rt->SetSize(size);
+    if (auto* image = b.gameObject().GetComponent<Image>()) {
+        image->cornerRadius = std::min(size.x, size.y) * 0.32f;
+        image->outlineWidth = 6.0f;
+        image->outlineColor = {1.0f, 1.0f, 1.0f, 0.85f};
+        image->shadowOffset = {0.0f, -12.0f};
+        image->shadowColor = {0.05f, 0.08f, 0.2f, 0.35f};
+    }
+    if (Text* text = ButtonLabel(b)) {
+        text->fontSize = std::min(64.0f, size.y * 0.4f);
+        text->outlineWidth = text->fontSize * 0.07f;
+        text->outlineColor = palette::kOutline;
+        text->shadowOffset = {0.0f, -4.0f};
+        text->shadowColor = {0.0f, 0.0f, 0.1f, 0.3f};
+        text->autoShrink = true;
+        text->rectTransform().Stretch(18, 6, 18, 6);
+    }
     return b;
 }
 
 void ReportScreen(const std::string& name) { RunReport::Emit("screen", {{"name", name}}); }
+
+Image& Card(RectTransform& parent, std::string name, engine::Vec2 size, engine::render::Color color) {
+    Image& card = CreateImage(parent, std::move(name), color, ImageShape::RoundedRectangle);
+    card.rectTransform().SetSize(size);
+    card.cornerRadius = 64.0f;
+    card.shadowOffset = {0.0f, -18.0f};
+    card.shadowColor = {0.04f, 0.06f, 0.2f, 0.3f};
+    card.raycastTarget = false;
+    return card;
+}
+
+Image& Pill(RectTransform& parent, std::string name, engine::render::Color color, engine::Vec2 anchor,
+            engine::Vec2 pos, engine::Vec2 size) {
+    Image& pill = CreateImage(parent, std::move(name), color, ImageShape::RoundedRectangle);
+    pill.rectTransform().SetAnchor(anchor);
+    pill.rectTransform().anchoredPosition = pos;
+    pill.rectTransform().SetSize(size);
+    pill.cornerRadius = size.y * 0.5f;
+    pill.raycastTarget = false;
+    return pill;
+}
+
+Image& Icon(RectTransform& parent, std::string name, ImageShape shape, engine::render::Color color,
+            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
+    Image& icon = CreateImage(parent, std::move(name), color, shape);
+    icon.rectTransform().SetAnchor(anchor);
+    icon.rectTransform().anchoredPosition = pos;
+    icon.rectTransform().SetSize(size);
+    icon.raycastTarget = false;
+    return icon;
+}
+
+Text& Title(RectTransform& parent, std::string name, std::string text, float size, engine::Vec2 anchor,
+            engine::Vec2 pos, engine::Vec2 box) {
+    Text& t = Label(parent, std::move(name), std::move(text), size, anchor, pos, box);
+    t.outlineWidth = size * 0.09f;
+    t.outlineColor = palette::kOutline;
+    t.shadowOffset = {0.0f, -size * 0.08f};
+    t.shadowColor = {0.0f, 0.02f, 0.12f, 0.45f};
+    return t;
+}
+
+Text& Ink(RectTransform& parent, std::string name, std::string text, float size, engine::Vec2 anchor,
+          engine::Vec2 pos, engine::Vec2 box) {
+    Text& t = CreateText(parent, std::move(name), std::move(text), size, palette::kInk);
+    t.rectTransform().SetAnchor(anchor);
+    t.rectTransform().anchoredPosition = pos;
+    t.rectTransform().SetSize(box);
+    t.autoShrink = true;
+    return t;
+}
+
+Text* ButtonLabel(Button& button) {
+    engine::Transform& t = button.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.GetChild(i).gameObject().name() == "Text")
+            if (auto* text = t.GetChild(i).gameObject().GetComponent<Text>()) return text;
+    return nullptr;
+}
+
+Image& AdBadge(Button& button) {
+    RectTransform& rt = *button.gameObject().GetComponent<RectTransform>();
+    Image& badge = Pill(rt, "AdBadge", palette::kGold, {1, 1}, {-30, -8}, {112, 62});
+    badge.outlineWidth = 5.0f;
+    badge.outlineColor = {1, 1, 1, 1};
+    Text& t = CreateText(badge.rectTransform(), "Text", "AD", 38, palette::kInk);
+    t.rectTransform().Stretch();
+    return badge;
+}
 
 }  // namespace screenkit
