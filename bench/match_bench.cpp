@@ -1,0 +1,195 @@
+// Frame cost of play, headless (null renderer and audio):
+//   BM_HideMatchFrame   a full Hide match on the shipped level 1: the player's hider driven
+//                       by the autoplay bot, five AI hiders and the AI seeker (7 characters),
+//                       screens and sight cone included. One iteration = one 1/60 s frame of
+//                       the running match clock; a decided match is replayed untimed.
+//   BM_StressArenaFrame 1,000 AI hiders and one AI seeker on a 60 x 38 arena with hiding
+//                       points and walls: every hider walks between points, the seeker
+//                       looks, hears and catches. One iteration = one frame.
+//   BM_StressArenaFrameNoRescue  the same without hiders rescuing each other (as in Seek).
+//   BM_StressArenaControllersOnly  the same arena with the navigation crowd and animation
+//                       switched off, to show what the controllers themselves cost.
+// Goals: under 100 microseconds per match frame, under 8 ms per arena frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot/AutoplayBot.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterTemplates.h"
+#include "characters/HidePositionManager.h"
+#include "characters/Hider.h"
+#include "characters/LevelController.h"
+#include "characters/Seeker.h"
+#include "control/HiderAIController.h"
+#include "control/SeekerAIController.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameScene.h"
+#include "level/LevelDef.h"
+#include "level/LevelTemplate.h"
+#include "level/SkinDef.h"
+#include "profile/UserData.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string ContentDir() {
+    if (const char* dir = std::getenv("HIDESEEK_CONTENT")) return dir;
+#ifdef HIDESEEK_SOURCE_CONTENT
+    return HIDESEEK_SOURCE_CONTENT;
+#else
+    return "content";
+#endif
+}
+
+// Runs frames until the predicate holds or the game-time limit passes.
+template <class F>
+bool RunUntil(engine::World& world, F&& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (done()) return true;
+        world.Tick(kFrame);
+    }
+    return done();
+}
+
+void BM_HideMatchFrame(benchmark::State& state) {
+    engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
+    engine::store::SetDefaultStore(std::make_shared<engine::store::MemoryStore>());
+    UserData::Load(true);
+    engine::World world({.seed = 7});
+    GameSceneOptions options;
+    options.contentDir = ContentDir();
+    options.autoStartMode = GameMode::Hide;
+    std::vector<std::string> errors;
+    GameFlow* flow = BuildGameScene(world, options, &errors);
+    if (!flow) {
+        state.SkipWithError(errors.empty() ? "no game scene" : errors[0].c_str());
+        return;
+    }
+    AttachAutoplayBot(*flow);
+    bool decided = false;
+    flow->OnMatchEnd.Attach([&](const MatchResult&) { decided = true; });
+    auto toClock = [&] {
+        return RunUntil(world, [&] { return flow->isCountdownPlayingTime && !flow->gameEnd; }, 30.0);
+    };
+    if (!toClock()) {
+        state.SkipWithError("the match did not start");
+        return;
+    }
+    int matches = 1;
+    for (auto _ : state) {
+        world.Tick(kFrame);
+        if (decided) {
+            state.PauseTiming();
+            decided = false;
+            RunUntil(world, [] { return false; }, 3.6);  // the result screen
+            flow->OnReplay();
+            toClock();
+            ++matches;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["matches"] = matches;
+    state.counters["characters"] = static_cast<double>(flow->characterManager->hiders->size() + 1);
+}
+BENCHMARK(BM_HideMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The arena: 1,000 AI hiders running between 24 hiding points among a few walls, one AI seeker.
+struct Arena {
+    engine::World world{engine::WorldOptions{.seed = 11}};
+    std::vector<engine::Template> templates;
+    int hiders = 0;
+
+    explicit Arena(int count, bool rescue = true) {
+        engine::store::SetDefaultStore(std::make_shared<engine::store::MemoryStore>());
+        UserData::Load(true);
+        auto& navigation = engine::nav::NavigationSystem::Of(world);
+        navigation.SetCrowdSettings(engine::nav::NavCrowdSettings::ForLargeCrowds());
+        LevelDef def;
+        def.name = "StressArena";
+        def.file = "bench/StressArena.json";
+        def.floorSize = {60.0f, 38.0f};
+        for (int i = 0; i < 6; ++i) def.walls.push_back({{-22.5f + 9.0f * i, 0, 0}, {0.5f, 1.2f, 10.0f}, 0.0f});
+        for (int x = 0; x < 6; ++x)
+            for (int z = 0; z < 4; ++z) def.hidingPoints.push_back({-25.0f + 10.0f * x, 0.0f, -15.0f + 10.0f * z});
+        engine::SceneObject& root = BuildLevelTemplate(def).Instantiate(world, engine::Vec3(0.0f));
+        auto* level = root.GetComponent<LevelController>();
+        navigation.AddNavigationData(*level->navMeshData, engine::Vec3(0.0f));
+
+        auto& roster = CharacterManager::Instance();
+        SkinDef hider;
+        hider.id = "hider_1";
+        hider.kind = SkinKind::Hider;
+        SkinDef seeker;
+        seeker.id = "seeker_rainbow_blue";
+        seeker.kind = SkinKind::Seeker;
+        roster.hiderTemplates = {MakeCharacterTemplate(hider)};
+        roster.seekerTemplates = {MakeCharacterTemplate(seeker)};
+        // Hiders on a grid over the floor (off the walls), the seeker in the middle.
+        for (int i = 0; i < count; ++i) {
+            const float x = -28.0f + 56.0f * static_cast<float>(i % 40) / 39.0f + 0.7f;
+            const float z = -17.0f + 34.0f * static_cast<float>(i / 40) / 25.0f;
+            Hider& h = *roster.hiderTemplates[0].Instantiate(world, {x, 0.0f, z}).GetComponent<Hider>();
+            roster.hiders->push_back(h);
+        }
+        Seeker& s = *roster.seekerTemplates[0].Instantiate(world, {0.5f, 0.0f, 5.5f}).GetComponent<Seeker>();
+        roster.seeker = s;
+        for (auto& ref : *roster.hiders) {
+            Hider& h = *ref;
+            auto& agent = h.gameObject().AddComponent<engine::nav::NavAgent>();
+            h.gameObject().AddComponent<HiderAIController>().Setup(h, agent);
+            h.canRescueOthers = rescue;  // as in a Hide match: free hiders release caught ones
+            h.StartGame();
+            h.SetLayerAsAI();
+        }
+        auto& agent = s.gameObject().AddComponent<engine::nav::NavAgent>();
+        s.gameObject().AddComponent<SeekerAIController>().Setup(s, agent);
+        s.StartGame();
+        hiders = static_cast<int>(roster.hiders->size());
+        // Let the crowd spread out before measuring.
+        for (int i = 0; i < 120; ++i) world.Tick(kFrame);
+    }
+};
+
+void BM_StressArenaFrame(benchmark::State& state) {
+    engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
+    Arena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state) arena.world.Tick(kFrame);
+    int caught = 0;
+    for (auto& h : *CharacterManager::Instance().hiders) caught += h && h->state == Hider::State::Caught;
+    state.counters["hiders"] = arena.hiders;
+    state.counters["caught"] = caught;
+    state.counters["agents"] = engine::nav::NavigationSystem::Of(arena.world).agentCount();
+}
+BENCHMARK(BM_StressArenaFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// As a Seek match has it: AI hiders do not rescue each other (the rescue pass is every free
+// hider over every hider, so it grows with the square of the count).
+void BM_StressArenaFrameNoRescue(benchmark::State& state) {
+    engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
+    Arena arena(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) arena.world.Tick(kFrame);
+}
+BENCHMARK(BM_StressArenaFrameNoRescue)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_StressArenaControllersOnly(benchmark::State& state) {
+    engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
+    Arena arena(static_cast<int>(state.range(0)));
+    for (auto& ref : *CharacterManager::Instance().hiders) {
+        if (auto* a = ref->gameObject().GetComponent<engine::nav::NavAgent>()) a->SetEnabled(false);
+        if (auto* a = ref->animator.get()) a->SetEnabled(false);
+    }
+    for (auto _ : state) arena.world.Tick(kFrame);
+}
+BENCHMARK(BM_StressArenaControllersOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
