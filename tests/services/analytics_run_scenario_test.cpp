@@ -1,0 +1,268 @@
+// A headless run of the game scene playing several levels as the hideseek command does
+// (BuildGameScene with a start mode, a player that takes the next level after a win and
+// replays after a loss), read back from the analytics.jsonl the services write: every event
+// the run sends, with its parameters in order and its place among levels, advertisements and
+// revenue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TestWorld.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/services/Services.h"
+#include "game/GameScene.h"
+#include "profile/UserData.h"
+#include "services/RemoteConfigControl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr int kMatches = 8;
+constexpr double kResultPause = 3.5;  // game seconds a player looks at the result
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+// One run shared by the checks below.
+class AnalyticsRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dataDir = fs::temp_directory_path() / "hideseek-analytics-run";
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        // A short interval and no minimum level so the run shows interstitials; rating
+        // levels out of reach (nobody answers the rating dialog in a headless run).
+        std::ofstream(dataDir / "remote_config.json")
+            << R"({"interstitialAds_Interval": 5, "interstitialAds_MinLevel": 1, "taichi_Threshold": 0.01,
+                  "levelRateData": "99"})";
+        Play();
+        std::ifstream in(dataDir / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(Json::parse(line));
+        for (const auto& l : lines)
+            if (l["type"] == "event") events.push_back(l);
+    }
+
+    static void Play() {
+        const char* env = std::getenv("HIDESEEK_CONTENT");
+        const std::string content = env ? env : "content";
+        std::string error;
+        auto settings = engine::platform::Settings::Load(content + "/settings.json", &error);
+        ASSERT_TRUE(settings) << error;
+        TestWorld t(3);
+        engine::platform::Application::Of(t.world).SetSettings(*settings);
+        engine::platform::Services::Of(t.world).Configure({.contentDirectory = content, .dataDirectory = dataDir.string()});
+        RemoteConfigControl::ResetSharedValues();
+        UserData::Load(true);  // first launch on a fresh store
+        std::vector<std::string> errors;
+        GameSceneOptions options;
+        options.contentDir = content;
+        options.autoStartMode = GameMode::Hide;
+        GameFlow* flow = BuildGameScene(t.world, options, &errors);
+        ASSERT_NE(flow, nullptr) << (errors.empty() ? "" : errors.front());
+        bool pending = false, won = false;
+        double decidedAt = 0;
+        flow->OnMatchEnd.Attach([&](const MatchResult& r) {
+            ++played;
+            pending = true;
+            won = r.won;
+            decidedAt = t.world.time().time;
+        });
+        t.RunUntil([&] {
+            if (pending && t.world.time().time - decidedAt >= kResultPause) {
+                pending = false;
+                if (played >= kMatches) return true;
+                if (won) flow->OnNext();
+                else flow->OnReplay();
+            }
+            return false;
+        }, kMatches * 60.0);
+        RemoteConfigControl::ResetSharedValues();
+    }
+
+    static void TearDownTestSuite() { fs::remove_all(dataDir); }
+
+    void SetUp() override {
+        ASSERT_EQ(played, kMatches) << "the run played its matches";
+        ASSERT_FALSE(events.empty());
+    }
+
+    static std::vector<Json> Named(const std::string& name) {
+        std::vector<Json> out;
+        for (const auto& e : events)
+            if (e["name"] == name) out.push_back(e);
+        return out;
+    }
+
+    static inline fs::path dataDir;
+    static inline int played = 0;
+    static inline std::vector<Json> lines;   // every record
+    static inline std::vector<Json> events;  // the events, in order
+};
+
+TEST_F(AnalyticsRun, the_run_identifies_the_user_then_sets_the_level_property_once_services_are_ready) {
+    EXPECT_EQ(lines.front()["type"], "user_id");
+    EXPECT_FALSE(lines.front()["value"].get<std::string>().empty());
+    size_t property = lines.size(), firstLevel = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (property == lines.size() && lines[i]["type"] == "user_property") property = i;
+        if (firstLevel == lines.size() && lines[i]["name"] == "level_status") firstLevel = i;
+    }
+    ASSERT_LT(property, lines.size());
+    EXPECT_EQ(lines[property]["name"], "unlock_level");
+    EXPECT_EQ(lines[property]["value"], "1");
+    EXPECT_LT(property, firstLevel);
+}
+
+TEST_F(AnalyticsRun, every_level_starts_and_every_decided_match_finishes_with_its_day0_twin) {
+    int level = 1, starts = 0, finishes = 0;
+    bool open = false;
+    std::string lastResult;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Json& e = events[i];
+        if (e["name"] != "level_status") continue;
+        const Json& p = e["params"];
+        ASSERT_EQ(Keys(p), (std::vector<std::string>{"action_name", "level"})) << e.dump();
+        ASSERT_LT(i + 1, events.size());
+        const Json& day0 = events[i + 1];
+        ASSERT_EQ(day0["name"], "level_status_day0") << "first launch: day-0 twin follows " << e.dump();
+        ASSERT_EQ(Keys(day0["params"]), (std::vector<std::string>{"level", "result", "mode"}));
+        EXPECT_TRUE(day0["params"]["level"].is_number_integer());
+        EXPECT_EQ(day0["params"]["mode"], "hide");
+        if (p["action_name"] == "_start") {
+            if (lastResult == "win") ++level;
+            EXPECT_FALSE(open) << "a start follows the previous match's finish";
+            EXPECT_EQ(p["level"], std::to_string(level)) << "a win moves on, a loss replays";
+            EXPECT_EQ(day0["params"]["result"], "start");
+            EXPECT_EQ(day0["params"]["level"], level);
+            open = true;
+            ++starts;
+        } else {
+            EXPECT_EQ(p["action_name"], "_finish") << e.dump();
+            EXPECT_TRUE(open);
+            EXPECT_EQ(p["level"], std::to_string(level));
+            lastResult = day0["params"]["result"];
+            EXPECT_TRUE(lastResult == "win" || lastResult == "lose") << lastResult;
+            EXPECT_EQ(day0["params"]["level"], level);
+            open = false;
+            ++finishes;
+        }
+    }
+    EXPECT_EQ(finishes, kMatches);
+    EXPECT_GE(starts, kMatches);
+}
+
+TEST_F(AnalyticsRun, shown_interstitials_report_their_position_count_up_and_pay) {
+    // After each level finish the player's choice asks for an interstitial: "next" after a
+    // win, "replay" after a loss.
+    int counted = 0;
+    std::string expectedPosition;
+    std::set<std::string> networks;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Json& e = events[i];
+        if (e["name"] == "level_status" && e["params"]["action_name"] == "_finish")
+            expectedPosition = events[i + 1]["params"]["result"] == "win" ? "next" : "replay";
+        if (e["name"] == "ad_status") {
+            const Json& p = e["params"];
+            ASSERT_EQ(Keys(p), (std::vector<std::string>{"action_name", "status_Ad_position", "status_result",
+                                                          "status_internet"}));
+            EXPECT_EQ(p["action_name"], "_force_ads");
+            EXPECT_EQ(p["status_Ad_position"], expectedPosition);
+            EXPECT_TRUE(p["status_result"] == "_succeed" || p["status_result"] == "_fail") << p.dump();
+            EXPECT_EQ(p["status_internet"], "_yes");
+        }
+        if (e["name"] == "session1_fullads_" + std::to_string(counted + 1)) {
+            ++counted;
+            ASSERT_LT(i + 1, events.size());
+            EXPECT_EQ(events[i + 1]["name"], "day1_fullads_" + std::to_string(counted));
+            if (counted == 3 || counted == 5) {
+                EXPECT_EQ(events[i + 2]["name"], "fs_force_ad_" + std::to_string(counted));
+            }
+        }
+    }
+    const auto shown = Named("ad_status");
+    int succeeded = 0;
+    for (const auto& e : shown) succeeded += e["params"]["status_result"] == "_succeed";
+    EXPECT_GE(succeeded, 2) << "interstitials were shown between levels";
+    EXPECT_EQ(counted, std::min(succeeded, 10)) << "each shown interstitial is counted when it closes";
+    EXPECT_EQ(Named("fs_force_ad_3").size(), succeeded >= 3 ? 1u : 0u);
+}
+
+TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follows_the_accumulated_revenue) {
+    const auto impressions = Named("paid_ad_impression");
+    ASSERT_FALSE(impressions.empty());
+    std::set<std::string> formats;
+    float acc = 0.0f;
+    int expectedThresholds = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Json& e = events[i];
+        if (e["name"] == "ad_revenue_with_threshold") {
+            EXPECT_TRUE(i + 1 < events.size() && events[i + 1]["name"] == "paid_ad_impression")
+                << "a threshold event comes just before the impression that crossed it: " << e.dump();
+            continue;
+        }
+        if (e["name"] != "paid_ad_impression") continue;
+        const Json& p = e["params"];
+        ASSERT_EQ(Keys(p), (std::vector<std::string>{"ad_platform", "ad_unit", "ad_format", "ad_network", "currency",
+                                                      "value"}));
+        EXPECT_EQ(p["ad_platform"], "Applovin");
+        EXPECT_EQ(p["currency"], "usd");
+        EXPECT_TRUE(p["value"].is_number_float());
+        const std::string format = p["ad_format"];
+        formats.insert(format);
+        const std::string unit = format == "INTER" ? "0000000000000001" : format == "REWARDED" ? "0000000000000002"
+                                                                                               : "0000000000000003";
+        EXPECT_EQ(p["ad_unit"], unit);
+        EXPECT_FALSE(p["ad_network"].get<std::string>().empty());
+
+        // The threshold event comes with the same impression, just before it.
+        acc += static_cast<float>(p["value"].get<double>());
+        const bool crossed = 0.01f <= acc;
+        const bool sent = i > 0 && events[i - 1]["name"] == "ad_revenue_with_threshold";
+        EXPECT_EQ(sent, crossed) << "impression " << e.dump() << " accumulated " << acc;
+        if (sent) {
+            const Json& t = events[i - 1]["params"];
+            EXPECT_EQ(Keys(t), (std::vector<std::string>{"currency", "value"}));
+            EXPECT_EQ(t["currency"], "usd");
+            EXPECT_NEAR(t["value"].get<double>(), acc, 1e-6);
+        }
+        if (crossed) {
+            acc = 0.0f;
+            ++expectedThresholds;
+        }
+    }
+    EXPECT_TRUE(formats.count("INTER")) << "interstitial impressions";
+    EXPECT_TRUE(formats.count("BANNER")) << "the banner refreshes while shown";
+    EXPECT_EQ(static_cast<int>(Named("ad_revenue_with_threshold").size()), expectedThresholds);
+    EXPECT_GE(expectedThresholds, 1);
+}
+
+TEST_F(AnalyticsRun, only_the_events_of_the_game_are_sent) {
+    const std::set<std::string> fixed{"level_status", "level_status_day0", "ad_status", "paid_ad_impression",
+                                      "ad_revenue_with_threshold", "fs_force_ad_3", "fs_force_ad_5"};
+    for (const auto& e : events) {
+        const std::string name = e["name"];
+        if (fixed.count(name)) continue;
+        bool counting = false;
+        for (int n = 1; n <= 10; ++n)
+            for (const char* kind : {"fullads_", "rewardads_"})
+                counting |= name == "session1_" + std::string(kind) + std::to_string(n) ||
+                            name == "day1_" + std::string(kind) + std::to_string(n);
+        EXPECT_TRUE(counting) << "unexpected event " << name;
+    }
+}
+
+}  // namespace
