@@ -19,9 +19,7 @@ Stick Evaluate(const StickReading& reading) {
     Stick s;
     s.reading = reading;
     const float h = reading.horizontal, v = reading.vertical;
-    const float m = std::sqrt(h * h + v * v);
-    // A non-finite deflection counts as released rather than sending the character off.
-    s.magnitude = std::isfinite(m) ? std::min(m, kMagnitudeCap) : 0.0f;
+    s.magnitude = std::min(std::sqrt(h * h + v * v), kMagnitudeCap);
     s.counts = reading.touched && s.magnitude > kDeadZone;
     return s;
 }
