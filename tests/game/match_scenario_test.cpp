@@ -75,14 +75,15 @@ TEST_P(EndConditions, decide_the_match_once_with_its_coins_and_result_screen) {
 INSTANTIATE_TEST_SUITE_P(
     BothModes, EndConditions,
     ::testing::Values(
+        // The seeker is not stopped when the player is caught: it goes on seeking.
         EndCase{"hide_player_caught", GameMode::Hide, 6, [](GameFlowTest& f) { static_cast<EndConditions&>(f).Catch(0); },
-                false, false, 1, 0, Seeker::State::Start},
+                false, false, 1, 0, Seeker::State::Seek},
         EndCase{"hide_player_caught_after_five_others", GameMode::Hide, 6,
                 [](GameFlowTest& f) {
                     auto& e = static_cast<EndConditions&>(f);
                     for (int i = 5; i >= 0; --i) e.Catch(i);  // the player's catch is the sixth
                 },
-                false, false, 6, 0, Seeker::State::Start},
+                false, false, 6, 0, Seeker::State::Seek},
         EndCase{"hide_five_others_caught_after_the_player", GameMode::Hide, 6,
                 [](GameFlowTest& f) {
                     auto& e = static_cast<EndConditions&>(f);
