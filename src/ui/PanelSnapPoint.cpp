@@ -83,8 +83,6 @@ Shell BuildShell(engine::World& world, const std::string& name, int sortOrder, c
     cimg.outlineColor = Hex(0xffffff);
     if (Text* x = close.gameObject().GetComponentInChildren<Text>()) x->fontSize = 62;
     s.close = &close;
-
-    root.gameObject().SetActive(false);
     return s;
 }
 

@@ -49,7 +49,8 @@ inline constexpr float kFadeOutSeconds = 0.4f;
 // The panel drops from this many units above its place.
 inline constexpr float kDropHeight = 200.0f;
 
-// What BuildShell makes: a canvas whose root "Dialog" (hidden) carries the group; a dim
+// What BuildShell makes: a canvas whose root "Dialog" carries the group (still shown, so the
+// caller can add to it; hide it when done); a dim
 // backdrop that catches the pointer; the centred panel "Main" with a title ribbon and a
 // round close button at its top-right corner.
 struct Shell {

@@ -122,6 +122,7 @@ RateView& RateView::Create(engine::World& world) {
         starButtons[i]->onClick.AddListener([self, n = i + 1] {
             if (self) self->SelectStar(n);
         });
+    shell.dialog->SetActive(false);
     return view;
 }
 

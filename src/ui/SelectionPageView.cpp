@@ -47,8 +47,9 @@ bool SelectionPageView::IsUnlocked(const std::string& id, const std::string& typ
 void SelectionPageView::MoveFrameOnto(const Image& slot) {
     Image* frame = selectedImage.get();
     if (!frame) return;
-    RectTransform& frameRect = frame->rectTransform();
-    const RectTransform& slotRect = slot.rectTransform();
+    // By component: the page may be built while hidden, before its graphics are set up.
+    RectTransform& frameRect = engine::ui::RectOf(frame->gameObject());
+    const RectTransform& slotRect = engine::ui::RectOf(slot.gameObject());
     // The frame sits beside the slot, or beside the card that holds the slot.
     if (frameRect.parentRect() == slotRect.parentRect()) frameRect.anchoredPosition = slotRect.anchoredPosition;
     else if (RectTransform* card = slotRect.parentRect()) frameRect.anchoredPosition = card->anchoredPosition;

@@ -220,6 +220,7 @@ SettingView& SettingView::Create(engine::World& world) {
     bind(vibrate.enabledButton, &SettingView::ButtonVibrationClicked);
     bind(vibrate.disabledButton, &SettingView::ButtonVibrationClicked);
     bind(&privacy, &SettingView::ButtonPrivacyPolicyClicked);
+    shell.dialog->SetActive(false);
     return view;
 }
 

@@ -285,7 +285,7 @@ void ShopView::BuildSlots(const std::vector<std::string>& hiderIds, const std::v
         // Each slot sits on its card: the card goes with it.
         for (auto& old : page->selectionButtonImages)
             if (old) {
-                RectTransform* card = old->rectTransform().parentRect();
+                RectTransform* card = RectOf(old->gameObject()).parentRect();
                 world().Destroy(card ? card->gameObject() : old->gameObject());
             }
         page->selectionButtonImages.clear();
@@ -298,18 +298,18 @@ void ShopView::BuildSlots(const std::vector<std::string>& hiderIds, const std::v
             const float x = (i % kSlotsPerRow - (inRow - 1) * 0.5f) * kCardSpacingX;
             const float y = ((rows - 1) * 0.5f - row) * kCardSpacingY;
             Image& card = CreateImage(area, "Card" + std::to_string(i), Hex(0xffffff), ImageShape::RoundedRectangle);
-            card.rectTransform().anchoredPosition = {x, y};
-            card.rectTransform().SetSize(Vec2(kCardSize));
+            RectOf(card.gameObject()).anchoredPosition = {x, y};
+            RectOf(card.gameObject()).SetSize(Vec2(kCardSize));
             card.cornerRadius = 40;
             card.outlineWidth = 6;
             card.outlineColor = Hex(0x5a4fcf, 0.55f);
             card.shadowOffset = {0, -8};
             card.shadowColor = Hex(0x1d1450, 0.3f);
             card.raycastTarget = false;
-            Image& slot = CreateImage(card.rectTransform(), ids[i], Hex(0xffffff));
-            slot.rectTransform().Stretch(16, 16, 16, 16);
-            Image& lock = CreateImage(slot.rectTransform(), "Lock", Hex(0xffc83d), ImageShape::Lock);
-            lock.rectTransform().SetSize({90, 108});
+            Image& slot = CreateImage(RectOf(card.gameObject()), ids[i], Hex(0xffffff));
+            RectOf(slot.gameObject()).Stretch(16, 16, 16, 16);
+            Image& lock = CreateImage(RectOf(slot.gameObject()), "Lock", Hex(0xffc83d), ImageShape::Lock);
+            RectOf(lock.gameObject()).SetSize({90, 108});
             lock.outlineWidth = 5;
             lock.outlineColor = Hex(0x7a4a00, 0.8f);
             lock.shadowOffset = {0, -6};
@@ -369,19 +369,22 @@ void ShopView::ChangePage(int n) {
         engine::Log::Warn("ShopView: there is no page {} (the shop has {}); the page stays {}", n, count, pageIndex);
         return;
     }
-    if (n != pageIndex) {
+    const bool entering = n != pageIndex;
+    if (entering) {
         if (pageIndex >= 0 && pageIndex < count && pages[pageIndex]) pages[pageIndex]->gameObject().SetActive(false);
         if (namePage) {
             if (pageIndex == 0) namePage->SetText("SEEKER");
             else if (pageIndex == 1) namePage->SetText("HIDER");
         }
         pageIndex = n;
-        if (unlockButtons) unlockButtons->SetActive(!pages[n]->isFullUnlocked);
         if (selectionDot && n < static_cast<int>(dotImages.size()) && dotImages[n])
-            selectionDot->rectTransform().anchoredPosition = dotImages[n]->rectTransform().anchoredPosition;
+            RectOf(selectionDot->gameObject()).anchoredPosition = RectOf(dotImages[n]->gameObject()).anchoredPosition;
     }
     pages[n]->gameObject().SetActive(true);
     pages[n]->OnOpen();
+    // Decided from the page's refreshed state: its full-unlock flag is brought up to date by
+    // the opening just above, so a page whose skins are all owned shows no unlock buttons.
+    if (entering && unlockButtons) unlockButtons->SetActive(!pages[n]->isFullUnlocked);
     if (buttonPrevPage) buttonPrevPage->SetActive(pageIndex != 0);
     if (buttonNextPage) buttonNextPage->SetActive(pageIndex + 1 != count);
 }
