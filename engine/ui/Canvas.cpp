@@ -20,9 +20,16 @@ float Canvas::ScaleFactorFor(Vec2 screen) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
+RectTransform& Canvas::rectTransform() const {
+    if (!rect_) {
+        rect_ = &RectOf(gameObject());
+        rect_->canvasRoot_ = true;
+    }
+    return *rect_;
+}
+
 void Canvas::OnCreate() {
-    rect_ = &RectOf(gameObject());
-    rect_->canvasRoot_ = true;
+    rectTransform();
     if (transform().parent())
         Log::Warn("ui: canvas '{}' has a parent; a canvas is a screen root of its own and ignores its parent's pose "
                   "(make it a root object)", name());

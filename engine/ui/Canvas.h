@@ -33,7 +33,8 @@ public:
     float scaleFactor() const { return scaleFactor_; }
     // Size of the canvas in canvas units at the latest layout (the screen divided by the scale).
     Vec2 size() const { return size_; }
-    RectTransform& rectTransform() const { return *rect_; }
+    // Bound on first use (see Graphic::rectTransform).
+    RectTransform& rectTransform() const;
 
     // The scale factor for a screen size (pixels).
     float ScaleFactorFor(Vec2 screenSize) const;
@@ -44,7 +45,7 @@ public:
 
 private:
     friend class UiSystem;
-    RectTransform* rect_ = nullptr;
+    mutable RectTransform* rect_ = nullptr;
     float scaleFactor_ = 1.0f;
     Vec2 size_{1080.0f, 1920.0f};
     uint64_t order_ = 0;  // creation order for equal sort orders

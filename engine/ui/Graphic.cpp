@@ -13,9 +13,14 @@
 
 namespace engine::ui {
 
-void Graphic::OnCreate() {
-    rect_ = &RectOf(gameObject());
-    rect_->graphic_ = this;
+void Graphic::OnCreate() { rectTransform(); }
+
+RectTransform& Graphic::rectTransform() const {
+    if (!rect_) {
+        rect_ = &RectOf(gameObject());
+        rect_->graphic_ = const_cast<Graphic*>(this);
+    }
+    return *rect_;
 }
 
 void Graphic::OnDestroy() {

@@ -31,7 +31,9 @@ public:
     render::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 
-    RectTransform& rectTransform() const { return *rect_; }
+    // Bound on first use, so a graphic made under an inactive parent (whose OnCreate waits
+    // for activation) can be set up at once.
+    RectTransform& rectTransform() const;
     // Colour with the CanvasGroup alpha of the latest layout applied.
     render::Color EffectiveColor() const;
 
@@ -46,7 +48,7 @@ public:
 
 protected:
     friend class RectTransform;
-    RectTransform* rect_ = nullptr;
+    mutable RectTransform* rect_ = nullptr;
     render::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

@@ -251,3 +251,22 @@ TEST_F(UiFixture, LayoutDrawListAndHitTestsAllocateNothingOnceWarm) {
     }
     EXPECT_EQ(AllocationCount() - before, 0);
 }
+
+TEST_F(UiFixture, ElementsBuiltUnderAHiddenParentCanBeSetUpAtOnce) {
+    // A dialog is built hidden: its graphics wait for activation before their OnCreate, yet
+    // the builder sets their rectangles straight away.
+    RectTransform& dialog = CreateElement(root, "Dialog");
+    dialog.Stretch();
+    dialog.gameObject().SetActive(false);
+    Image& face = CreateImage(dialog, "Face", {1, 1, 0, 1}, ImageShape::Circle);
+    face.rectTransform().SetAnchor({0, 0});
+    face.rectTransform().pivot = {0, 0};
+    face.rectTransform().anchoredPosition = {100, 200};
+    face.rectTransform().sizeDelta = {50, 50};
+    Text& label = CreateText(dialog, "Label", "hi", 40);
+    label.rectTransform().anchoredPosition = {0, -300};
+    dialog.gameObject().SetActive(true);
+    SetScreen({1080, 1920});
+    ExpectRect(face.rectTransform().ScreenBounds(), {100, 200}, {50, 50}, "face");
+    EXPECT_EQ(&label.rectTransform(), label.gameObject().GetComponent<RectTransform>());
+}
