@@ -51,9 +51,9 @@ protected:
         Play();
         std::ifstream in(dataDir / "analytics.jsonl");
         std::string line;
-        while (std::getline(in, line)) lines.push_back(Json::parse(line));
-        for (const auto& l : lines)
-            if (l["type"] == "event") events.push_back(l);
+        while (std::getline(in, line)) lines_.push_back(Json::parse(line));
+        for (const Json& l : lines_)
+            if (l.at("type") == "event") events_.push_back(l);
     }
 
     static void Play() {
@@ -93,79 +93,89 @@ protected:
         RemoteConfigControl::ResetSharedValues();
     }
 
-    static void TearDownTestSuite() { fs::remove_all(dataDir); }
+    static void TearDownTestSuite() {
+        if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(dataDir);  // kept to look at
+    }
 
     void SetUp() override {
         ASSERT_EQ(played, kMatches) << "the run played its matches";
-        ASSERT_FALSE(events.empty());
+        ASSERT_FALSE(events_.empty());
     }
 
     static std::vector<Json> Named(const std::string& name) {
         std::vector<Json> out;
-        for (const auto& e : events)
-            if (e["name"] == name) out.push_back(e);
+        for (const Json& e : events_)
+            if (e.at("name") == name) out.push_back(e);
         return out;
     }
 
     static inline fs::path dataDir;
     static inline int played = 0;
-    static inline std::vector<Json> lines;   // every record
-    static inline std::vector<Json> events;  // the events, in order
+    // Read-only after the run (const, so a lookup can never add a member by mistake).
+    static inline std::vector<Json> lines_;   // every record
+    static inline std::vector<Json> events_;  // the events, in order
 };
 
 TEST_F(AnalyticsRun, the_run_identifies_the_user_then_sets_the_level_property_once_services_are_ready) {
-    EXPECT_EQ(lines.front()["type"], "user_id");
-    EXPECT_FALSE(lines.front()["value"].get<std::string>().empty());
+    const std::vector<Json>& lines = lines_;
+    EXPECT_EQ(lines.front().at("type"), "user_id");
+    EXPECT_FALSE(lines.front().at("value").get<std::string>().empty());
     size_t property = lines.size(), firstLevel = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (property == lines.size() && lines[i]["type"] == "user_property") property = i;
-        if (firstLevel == lines.size() && lines[i]["name"] == "level_status") firstLevel = i;
+        if (property == lines.size() && lines[i].at("type") == "user_property") property = i;
+        if (firstLevel == lines.size() && lines[i].value("name", "") == "level_status") firstLevel = i;
     }
     ASSERT_LT(property, lines.size());
-    EXPECT_EQ(lines[property]["name"], "unlock_level");
-    EXPECT_EQ(lines[property]["value"], "1");
+    EXPECT_EQ(lines[property].at("name"), "unlock_level");
+    EXPECT_EQ(lines[property].at("value"), "1");
     EXPECT_LT(property, firstLevel);
 }
 
 TEST_F(AnalyticsRun, every_level_starts_and_every_decided_match_finishes_with_its_day0_twin) {
+    const std::vector<Json>& events = events_;
+    // First launch (dayActive 1): a start is followed by its day-0 twin, a finish preceded by it.
     int level = 1, starts = 0, finishes = 0;
     bool open = false;
     std::string lastResult;
     for (size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
-        if (e["name"] != "level_status") continue;
-        const Json& p = e["params"];
+        if (e.at("name") != "level_status") continue;
+        const Json& p = e.at("params");
         ASSERT_EQ(Keys(p), (std::vector<std::string>{"action_name", "level"})) << e.dump();
-        ASSERT_LT(i + 1, events.size());
-        const Json& day0 = events[i + 1];
-        ASSERT_EQ(day0["name"], "level_status_day0") << "first launch: day-0 twin follows " << e.dump();
-        ASSERT_EQ(Keys(day0["params"]), (std::vector<std::string>{"level", "result", "mode"}));
-        EXPECT_TRUE(day0["params"]["level"].is_number_integer());
-        EXPECT_EQ(day0["params"]["mode"], "hide");
-        if (p["action_name"] == "_start") {
+        const bool start = p.at("action_name") == "_start";
+        const size_t twin = start ? i + 1 : i - 1;
+        ASSERT_TRUE(i > 0 && twin < events.size());
+        const Json& day0 = events[twin];
+        ASSERT_EQ(day0.at("name"), "level_status_day0") << "the day-0 twin of " << e.dump();
+        const Json& d = day0.at("params");
+        ASSERT_EQ(Keys(d), (std::vector<std::string>{"level", "result", "mode"}));
+        EXPECT_TRUE(d.at("level").is_number_integer());
+        EXPECT_EQ(d.at("mode"), "hide");
+        if (start) {
             if (lastResult == "win") ++level;
             EXPECT_FALSE(open) << "a start follows the previous match's finish";
-            EXPECT_EQ(p["level"], std::to_string(level)) << "a win moves on, a loss replays";
-            EXPECT_EQ(day0["params"]["result"], "start");
-            EXPECT_EQ(day0["params"]["level"], level);
+            EXPECT_EQ(p.at("level"), std::to_string(level)) << "a win moves on, a loss replays";
+            EXPECT_EQ(d.at("result"), "start");
+            EXPECT_EQ(d.at("level"), level);
             open = true;
             ++starts;
         } else {
-            EXPECT_EQ(p["action_name"], "_finish") << e.dump();
+            EXPECT_EQ(p.at("action_name"), "_finish") << e.dump();
             EXPECT_TRUE(open);
-            EXPECT_EQ(p["level"], std::to_string(level));
-            lastResult = day0["params"]["result"];
+            EXPECT_EQ(p.at("level"), std::to_string(level));
+            lastResult = d.at("result");
             EXPECT_TRUE(lastResult == "win" || lastResult == "lose") << lastResult;
-            EXPECT_EQ(day0["params"]["level"], level);
+            EXPECT_EQ(d.at("level"), level);
             open = false;
             ++finishes;
         }
     }
     EXPECT_EQ(finishes, kMatches);
-    EXPECT_GE(starts, kMatches);
+    EXPECT_EQ(starts, kMatches) << "the run stops at the last result, before choosing again";
 }
 
 TEST_F(AnalyticsRun, shown_interstitials_report_their_position_count_up_and_pay) {
+    const std::vector<Json>& events = events_;
     // After each level finish the player's choice asks for an interstitial: "next" after a
     // win, "replay" after a loss.
     int counted = 0;
@@ -173,35 +183,36 @@ TEST_F(AnalyticsRun, shown_interstitials_report_their_position_count_up_and_pay)
     std::set<std::string> networks;
     for (size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
-        if (e["name"] == "level_status" && e["params"]["action_name"] == "_finish")
-            expectedPosition = events[i + 1]["params"]["result"] == "win" ? "next" : "replay";
-        if (e["name"] == "ad_status") {
-            const Json& p = e["params"];
+        if (e.at("name") == "level_status" && e.at("params").at("action_name") == "_finish")
+            expectedPosition = events[i - 1].at("params").at("result") == "win" ? "next" : "replay";
+        if (e.at("name") == "ad_status") {
+            const Json& p = e.at("params");
             ASSERT_EQ(Keys(p), (std::vector<std::string>{"action_name", "status_Ad_position", "status_result",
                                                           "status_internet"}));
-            EXPECT_EQ(p["action_name"], "_force_ads");
-            EXPECT_EQ(p["status_Ad_position"], expectedPosition);
-            EXPECT_TRUE(p["status_result"] == "_succeed" || p["status_result"] == "_fail") << p.dump();
-            EXPECT_EQ(p["status_internet"], "_yes");
+            EXPECT_EQ(p.at("action_name"), "_force_ads");
+            EXPECT_EQ(p.at("status_Ad_position"), expectedPosition);
+            EXPECT_TRUE(p.at("status_result") == "_succeed" || p.at("status_result") == "_fail") << p.dump();
+            EXPECT_EQ(p.at("status_internet"), "_yes");
         }
-        if (e["name"] == "session1_fullads_" + std::to_string(counted + 1)) {
+        if (e.at("name") == "session1_fullads_" + std::to_string(counted + 1)) {
             ++counted;
             ASSERT_LT(i + 1, events.size());
-            EXPECT_EQ(events[i + 1]["name"], "day1_fullads_" + std::to_string(counted));
+            EXPECT_EQ(events[i + 1].at("name"), "day1_fullads_" + std::to_string(counted));
             if (counted == 3 || counted == 5) {
-                EXPECT_EQ(events[i + 2]["name"], "fs_force_ad_" + std::to_string(counted));
+                EXPECT_EQ(events[i + 2].at("name"), "fs_force_ad_" + std::to_string(counted));
             }
         }
     }
     const auto shown = Named("ad_status");
     int succeeded = 0;
-    for (const auto& e : shown) succeeded += e["params"]["status_result"] == "_succeed";
+    for (const auto& e : shown) succeeded += e.at("params").at("status_result") == "_succeed";
     EXPECT_GE(succeeded, 2) << "interstitials were shown between levels";
     EXPECT_EQ(counted, std::min(succeeded, 10)) << "each shown interstitial is counted when it closes";
     EXPECT_EQ(Named("fs_force_ad_3").size(), succeeded >= 3 ? 1u : 0u);
 }
 
 TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follows_the_accumulated_revenue) {
+    const std::vector<Json>& events = events_;
     const auto impressions = Named("paid_ad_impression");
     ASSERT_FALSE(impressions.empty());
     std::set<std::string> formats;
@@ -209,35 +220,35 @@ TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follow
     int expectedThresholds = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
-        if (e["name"] == "ad_revenue_with_threshold") {
-            EXPECT_TRUE(i + 1 < events.size() && events[i + 1]["name"] == "paid_ad_impression")
+        if (e.at("name") == "ad_revenue_with_threshold") {
+            EXPECT_TRUE(i + 1 < events.size() && events[i + 1].at("name") == "paid_ad_impression")
                 << "a threshold event comes just before the impression that crossed it: " << e.dump();
             continue;
         }
-        if (e["name"] != "paid_ad_impression") continue;
-        const Json& p = e["params"];
+        if (e.at("name") != "paid_ad_impression") continue;
+        const Json& p = e.at("params");
         ASSERT_EQ(Keys(p), (std::vector<std::string>{"ad_platform", "ad_unit", "ad_format", "ad_network", "currency",
                                                       "value"}));
-        EXPECT_EQ(p["ad_platform"], "Applovin");
-        EXPECT_EQ(p["currency"], "usd");
-        EXPECT_TRUE(p["value"].is_number_float());
-        const std::string format = p["ad_format"];
+        EXPECT_EQ(p.at("ad_platform"), "Applovin");
+        EXPECT_EQ(p.at("currency"), "usd");
+        EXPECT_TRUE(p.at("value").is_number_float());
+        const std::string format = p.at("ad_format");
         formats.insert(format);
         const std::string unit = format == "INTER" ? "0000000000000001" : format == "REWARDED" ? "0000000000000002"
                                                                                                : "0000000000000003";
-        EXPECT_EQ(p["ad_unit"], unit);
-        EXPECT_FALSE(p["ad_network"].get<std::string>().empty());
+        EXPECT_EQ(p.at("ad_unit"), unit);
+        EXPECT_FALSE(p.at("ad_network").get<std::string>().empty());
 
         // The threshold event comes with the same impression, just before it.
-        acc += static_cast<float>(p["value"].get<double>());
+        acc += static_cast<float>(p.at("value").get<double>());
         const bool crossed = 0.01f <= acc;
-        const bool sent = i > 0 && events[i - 1]["name"] == "ad_revenue_with_threshold";
+        const bool sent = i > 0 && events[i - 1].at("name") == "ad_revenue_with_threshold";
         EXPECT_EQ(sent, crossed) << "impression " << e.dump() << " accumulated " << acc;
         if (sent) {
-            const Json& t = events[i - 1]["params"];
+            const Json& t = events[i - 1].at("params");
             EXPECT_EQ(Keys(t), (std::vector<std::string>{"currency", "value"}));
-            EXPECT_EQ(t["currency"], "usd");
-            EXPECT_NEAR(t["value"].get<double>(), acc, 1e-6);
+            EXPECT_EQ(t.at("currency"), "usd");
+            EXPECT_NEAR(t.at("value").get<double>(), acc, 1e-6);
         }
         if (crossed) {
             acc = 0.0f;
@@ -251,10 +262,11 @@ TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follow
 }
 
 TEST_F(AnalyticsRun, only_the_events_of_the_game_are_sent) {
+    const std::vector<Json>& events = events_;
     const std::set<std::string> fixed{"level_status", "level_status_day0", "ad_status", "paid_ad_impression",
                                       "ad_revenue_with_threshold", "fs_force_ad_3", "fs_force_ad_5"};
     for (const auto& e : events) {
-        const std::string name = e["name"];
+        const std::string name = e.at("name");
         if (fixed.count(name)) continue;
         bool counting = false;
         for (int n = 1; n <= 10; ++n)
