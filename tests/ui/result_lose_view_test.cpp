@@ -1,0 +1,121 @@
+// The lose screen: mode texts, the booster offer drawn per mode, next or skip, and the
+// rewarded buttons with their actions, events and toast.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "../services/ServicesFixture.h"
+#include "ui/LoseView.h"
+#include "ui/ToastMessage.h"
+
+namespace {
+
+class LoseViewTest : public ServicesTest {
+public:
+    LoseView* lose = nullptr;
+    void SetUp() override {
+        ServicesTest::SetUp();
+        lose = &LoseView::Create(t.world);
+        t.Step();
+    }
+    int ShownBoosters() const {
+        int n = 0;
+        for (auto& b : lose->boosterButtons) n += b->activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+struct ModeCase {
+    GameMode mode;
+    bool canNext;
+};
+
+class LoseModes : public LoseViewTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LoseModes, show_the_mode_picture_one_booster_and_next_or_skip) {
+    const ModeCase c = GetParam();
+    std::set<int> offered;
+    for (int i = 0; i < 60; ++i) {
+        lose->SetMode(c.mode, c.canNext);
+        EXPECT_EQ(ShownBoosters(), 1);
+        ASSERT_TRUE(lose->boosterButtons[lose->offeredBooster()]->activeSelf());
+        offered.insert(lose->offeredBooster());
+    }
+    EXPECT_EQ(lose->objectModeHide->activeSelf(), c.mode == GameMode::Hide);
+    EXPECT_EQ(lose->objectModeSeek->activeSelf(), c.mode == GameMode::Seek);
+    EXPECT_EQ(lose->nextButton->activeSelf(), c.canNext);
+    EXPECT_EQ(lose->skipButton->activeSelf(), !c.canNext);
+    // Invisibility (index 2) is never offered to a seeker.
+    const std::set<int> expected = c.mode == GameMode::Hide ? std::set<int>{0, 1, 2} : std::set<int>{0, 1};
+    EXPECT_EQ(offered, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LoseModes,
+                         ::testing::Values(ModeCase{GameMode::Hide, false}, ModeCase{GameMode::Hide, true},
+                                           ModeCase{GameMode::Seek, false}, ModeCase{GameMode::Seek, true}));
+
+struct RewardedCase {
+    const char* position;
+    void (LoseView::*click)();
+    std::function<void()> LoseView::*action;
+};
+
+class RewardedButtons : public LoseViewTest, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(RewardedButtons, run_their_action_and_close_only_after_the_reward) {
+    const RewardedCase& c = GetParam();
+    AddTracker();
+    int runs = 0;
+    lose->*c.action = [&] { ++runs; };
+    lose->SetMode(GameMode::Hide, false);
+    lose->Open();
+
+    // Nothing loaded yet: the failure event and the toast; the screen stays.
+    const int toasts = ToastMessage::count();
+    (lose->*c.click)();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(lose->isOpen());
+    EXPECT_EQ(ToastMessage::count(), toasts + 1);
+    EXPECT_EQ(ToastMessage::lastMessage(), "Rewarded video is not ready");
+    auto* e = analytics().LastEvent("ad_status");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Parameter("status_Ad_position"), c.position);
+    EXPECT_EQ(e->Parameter("status_result"), "_fail");
+
+    // With an advertisement watched to its end.
+    StartAds();
+    (lose->*c.click)();
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(t.RunUntil([&] { return runs == 1; }, 6.0));
+    EXPECT_FALSE(lose->isOpen());
+    e = analytics().LastEvent("ad_status");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Parameter("status_Ad_position"), c.position);
+    EXPECT_EQ(e->Parameter("status_result"), "_succeed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, RewardedButtons,
+    ::testing::Values(RewardedCase{"skip", &LoseView::SkipButtonClicked, &LoseView::OnSkip},
+                      RewardedCase{"speed_up", &LoseView::SpeedUpButtonClicked, &LoseView::OnSpeedUp},
+                      RewardedCase{"ignore_wall", &LoseView::IgnoreWallButtonClicked, &LoseView::OnIgnoreWall},
+                      RewardedCase{"invisible", &LoseView::InvisibleButtonClicked, &LoseView::OnInvisible}),
+    [](const auto& info) { return std::string(info.param.position); });
+
+TEST_F(LoseViewTest, replay_and_next_run_at_once_inside_the_interstitial_interval) {
+    int replays = 0, nexts = 0;
+    lose->OnReplay = [&] { ++replays; };
+    lose->OnNext = [&] { ++nexts; };
+    lose->Open();
+    lose->ReplayButtonClicked();
+    EXPECT_EQ(replays, 1);
+    EXPECT_FALSE(lose->isOpen());
+    lose->Open();
+    lose->NextButtonClicked();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_FALSE(lose->isOpen());
+}
+
+}  // namespace
