@@ -1,5 +1,7 @@
 #include "MatchPlayer.h"
 
+#include "ui/RateView.h"
+
 MatchPlayer::MatchPlayer(GameFlow* flow, int limit) : flow_(flow), limit_(limit) {
     if (!flow_) return;
     flow_->OnMatchEnd.Attach([this](const MatchResult& result) {
@@ -10,7 +12,22 @@ MatchPlayer::MatchPlayer(GameFlow* flow, int limit) : flow_(flow), limit_(limit)
     });
 }
 
+void MatchPlayer::CloseRatingDialog(engine::World& world) {
+    RateView* rate = flow_ ? flow_->rateView.get() : nullptr;
+    if (!rate || !rate->isOpen()) {
+        dialogSeenAt_ = -1.0;
+        return;
+    }
+    double now = world.time().time;
+    if (dialogSeenAt_ < 0.0) dialogSeenAt_ = now;
+    if (now - dialogSeenAt_ >= kDialogPause) {
+        dialogSeenAt_ = -1.0;
+        rate->Close();
+    }
+}
+
 bool MatchPlayer::AfterFrame(engine::World& world) {
+    CloseRatingDialog(world);
     if (!pending_ || world.time().time - decidedAt_ < kResultPause) return false;
     pending_ = false;
     if (limit_ > 0 && played_ >= limit_) return true;

@@ -1,7 +1,8 @@
 #pragma once
 // MatchPlayer: plays matches in a row for --matches: after a decided match it waits as a
 // player would look at the result, then takes the next level after a win or replays after a
-// loss, until the asked number of matches has been played.
+// loss, until the asked number of matches has been played. A rating dialog that opens on the
+// way is closed after a moment, as a player who does not rate would.
 #include "engine/core/World.h"
 #include "game/GameFlow.h"
 
@@ -17,6 +18,8 @@ public:
     // Game seconds between a decided match and the next choice (the win screen opens 3 s
     // after a win).
     static constexpr double kResultPause = 3.5;
+    // Game seconds a rating dialog stays open before it is closed.
+    static constexpr double kDialogPause = 1.0;
 
 private:
     GameFlow* flow_;
@@ -25,4 +28,7 @@ private:
     bool pending_ = false;
     bool lastWon_ = false;
     double decidedAt_ = 0.0;
+    double dialogSeenAt_ = -1.0;
+
+    void CloseRatingDialog(engine::World& world);
 };

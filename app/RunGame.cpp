@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MatchPlayer.h"
+#include "bot/AutoplayBot.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
 #include "engine/audio/audio.h"
@@ -132,6 +133,7 @@ int RunGame(const RunOptions& options) {
             for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             return Fail(2, "the game content has errors");
         }
+        if (options.autoplay) AttachAutoplayBot(*flow);
     }
     MatchPlayer matches(flow, options.matches);
 

@@ -17,6 +17,7 @@ struct RunOptions {
     int matches = 0;                // 0: no match limit
     bool validateContent = false;   // check all content and exit
     bool paintDemo = false;         // the paint scene instead of the game
+    bool autoplay = false;          // a bot drives the player's joystick
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

@@ -122,7 +122,7 @@ std::vector<std::string> EventsOf(const std::string& path) {
 TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
     for (const char* mode : {"hide", "seek"}) {
         std::string path = (std::filesystem::temp_directory_path() / (std::string("hideseek-matches-") + mode + ".jsonl")).string();
-        RunResult r = RunHideseek(std::string("--headless --mode ") + mode + " --matches 2 --seed 3 --report " + path);
+        RunResult r = RunHideseek(std::string("--headless --autoplay --mode ") + mode + " --matches 2 --seed 3 --report " + path);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         auto events = EventsOf(path);
         auto count = [&](const char* e) { return std::count(events.begin(), events.end(), e); };
