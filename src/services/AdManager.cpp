@@ -58,11 +58,10 @@ void AdManager::OnCreate() {
     RewardedAdUnitId = settings.GetString("rewardedAdUnitId");
     BannerAdUnitId = settings.GetString("bannerAdUnitId");
     revenueThresholdToken_ = settings.GetString("attributionTokenRevenueThreshold");
-    for (const auto* id : {&InterstitialAdUnitId, &RewardedAdUnitId, &BannerAdUnitId})
-        if (!IsHexUnitId(*id))
-            engine::Log::Warn("AdManager: ad unit id \"{}\" is not 16 lower-case hex digits; set interstitialAdUnitId, "
-                              "rewardedAdUnitId and bannerAdUnitId in content/settings.json",
-                              *id);
+    if (!IsHexUnitId(InterstitialAdUnitId) || !IsHexUnitId(RewardedAdUnitId) || !IsHexUnitId(BannerAdUnitId))
+        engine::Log::Warn("AdManager: ad unit ids \"{}\", \"{}\", \"{}\" must be 16 lower-case hex digits; set "
+                          "interstitialAdUnitId, rewardedAdUnitId and bannerAdUnitId in content/settings.json",
+                          InterstitialAdUnitId, RewardedAdUnitId, BannerAdUnitId);
 }
 
 void AdManager::Start() {
