@@ -38,6 +38,9 @@ CharacterPreview& CharacterPreview::Create(World& world) {
     SceneObject& root = world.CreateObject("CharacterPreview");
     root.transform().SetPosition(kPlace);
     SceneObject& spot = Child(root, "SpawnTransformation");
+    // The models face -Z, toward the scene's light (which travels along +Z), so the cameras
+    // look at their lit side from -Z.
+    spot.transform().SetLocalEulerAngles({0, 180, 0});
     SceneObject& hiders = Child(spot, "HiderAvatar");
     SceneObject& seekers = Child(spot, "SeekerAvatar");
 
@@ -49,9 +52,9 @@ CharacterPreview& CharacterPreview::Create(World& world) {
     rim.mesh = Mesh::Cylinder(0.86f, 0.18f, 40);
     rim.sharedMaterials = {Material::Create("Lit", colors::Hex(0x7fa8e8))};
 
-    auto camera = [&](const char* name, Vec3 at, float fov, Color background) -> Camera& {
+    auto camera = [&](const char* name, Vec3 at, float lookY, float fov, Color background) -> Camera& {
         SceneObject& o = Child(root, name, at);
-        o.transform().LookAt(kPlace + Vec3(0, 0.62f, 0));
+        o.transform().LookAt(kPlace + Vec3(0, lookY, 0));
         auto& cam = o.AddComponent<Camera>();
         cam.fieldOfView = fov;
         cam.nearClipPlane = 0.3f;
@@ -61,8 +64,8 @@ CharacterPreview& CharacterPreview::Create(World& world) {
         cam.depth = -10.0f;  // before the game camera
         return cam;
     };
-    Camera& live = camera("PreviewCamera", {0, 1.35f, 3.9f}, 30.0f, kBackdrop);
-    Camera& portrait = camera("PortraitCamera", {0, 1.05f, 3.3f}, 29.0f, kPortraitBackdrop);
+    Camera& live = camera("PreviewCamera", {0, 1.5f, -4.6f}, 0.5f, 30.0f, kBackdrop);
+    Camera& portrait = camera("PortraitCamera", {0, 1.15f, -3.5f}, 0.6f, 29.0f, kPortraitBackdrop);
     portrait.SetEnabled(false);  // drawn on demand only
 
     auto& preview = root.AddComponentWith<CharacterPreview>([&](CharacterPreview& p) {

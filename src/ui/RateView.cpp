@@ -41,14 +41,14 @@ RateView& RateView::Create(engine::World& world) {
         eye.raycastTarget = false;
     }
     Image& smile = CreateImage(face.rectTransform(), "Smile", Hex(0x3b2a1a), ImageShape::Circle);
-    smile.rectTransform().anchoredPosition = {0, -8};
-    smile.rectTransform().SetSize({100, 100});
+    smile.rectTransform().anchoredPosition = {0, -12};
+    smile.rectTransform().SetSize({96, 96});
     smile.ringThickness = 12;
     smile.type = ImageType::Filled;
     smile.fillMethod = FillMethod::Radial360;
-    smile.fillOrigin = static_cast<int>(FillOrigin::RadialBottom);
-    smile.fillAmount = 0.3f;
-    smile.rectTransform().SetRotation(-54);  // centre the arc on the bottom
+    smile.fillOrigin = static_cast<int>(FillOrigin::RadialLeft);
+    smile.fillClockwise = false;  // left, bottom, right: the lower half
+    smile.fillAmount = 0.5f;
     smile.raycastTarget = false;
 
     Text& ask = CreateText(panel, "Question", "Enjoying the game?", 60, Hex(0xffffff));

@@ -19,7 +19,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kSortOrder = 40;
-constexpr Vec2 kPanelSize{880, 1100};
+constexpr Vec2 kPanelSize{880, 1040};
 constexpr Vec2 kTrackSize{250, 112};
 constexpr float kKnobSize = 96;
 constexpr float kKnobTravel = (kTrackSize.x - kKnobSize) * 0.5f - 8;
@@ -105,11 +105,11 @@ SwitchParts BuildRow(RectTransform& panel, const char* name, const char* label, 
     badge.raycastTarget = false;
     BuildSymbol(badge.rectTransform(), symbol, 112, Hex(0xffffff));
 
-    Text& text = CreateText(row.rectTransform(), "Label", label, 58, Hex(0xffffff));
+    Text& text = CreateText(row.rectTransform(), "Label", label, 54, Hex(0xffffff));
     text.rectTransform().SetAnchor({0, 0.5f});
     text.rectTransform().pivot = {0, 0.5f};
     text.rectTransform().anchoredPosition = {180, 0};
-    text.rectTransform().SetSize({330, 100});
+    text.rectTransform().SetSize({285, 100});
     text.horizontalAlign = HorizontalAlign::Left;
     text.autoShrink = true;
     text.shadowOffset = {0, -4};
@@ -165,13 +165,13 @@ void SetActive(engine::Ref<engine::SceneObject>& o, bool active) {
 SettingView& SettingView::Create(engine::World& world) {
     dialog::Shell shell = dialog::BuildShell(world, "SettingView", kSortOrder, "SETTINGS", kPanelSize);
     RectTransform& panel = *shell.main;
-    SwitchParts music = BuildRow(panel, "Music", "MUSIC", Symbol::Music, Hex(0xa66cff), 250);
-    SwitchParts sound = BuildRow(panel, "Sound", "SOUND", Symbol::Sound, Hex(0xff9f43), 50);
-    SwitchParts vibrate = BuildRow(panel, "Vibrate", "VIBRATION", Symbol::Vibrate, Hex(0x2ec4b6), -150);
+    SwitchParts music = BuildRow(panel, "Music", "MUSIC", Symbol::Music, Hex(0xa66cff), 260);
+    SwitchParts sound = BuildRow(panel, "Sound", "SOUND", Symbol::Sound, Hex(0xff9f43), 65);
+    SwitchParts vibrate = BuildRow(panel, "Vibrate", "VIBRATION", Symbol::Vibrate, Hex(0x2ec4b6), -130);
 
     Button& privacy = CreateButton(panel, "BtnPrivacyPolicy", "Privacy Policy", Hex(0xffffff, 0.0f));
     RectTransform& prt = *privacy.gameObject().GetComponent<RectTransform>();
-    prt.anchoredPosition = {0, -340};
+    prt.anchoredPosition = {0, -300};
     prt.SetSize({520, 100});
     privacy.gameObject().GetComponent<Image>()->shadowOffset = {0, 0};
     if (Text* t = privacy.gameObject().GetComponentInChildren<Text>()) {
@@ -185,7 +185,7 @@ SettingView& SettingView::Create(engine::World& world) {
     underline.raycastTarget = false;
     Text& version = CreateText(panel, "Version", "Hide & Seek  v1.0", 34, Hex(0xffffff, 0.45f));
     version.rectTransform().SetAnchor({0.5f, 0});
-    version.rectTransform().anchoredPosition = {0, 60};
+    version.rectTransform().anchoredPosition = {0, 55};
     version.rectTransform().SetSize({600, 60});
 
     SettingView& view = shell.canvas->gameObject().AddComponentWith<SettingView>([&](SettingView& v) {

@@ -180,10 +180,18 @@ ShopView& ShopView::Create(engine::World& world) {
     selectionDot.outlineColor = Hex(0xffb020);
     selectionDot.raycastTarget = false;
 
-    // The two pages of slots; the slots themselves come with BuildSlots.
+    // The two pages of slots on a shelf; the slots themselves come with BuildSlots.
+    Image& shelf = CreateImage(root, "Shelf", Hex(0xffffff, 0.16f), ImageShape::RoundedRectangle);
+    shelf.rectTransform().SetAnchor({0.5f, 1});
+    shelf.rectTransform().anchoredPosition = {0, -1390};
+    shelf.rectTransform().SetSize({940, 540});
+    shelf.cornerRadius = 56;
+    shelf.outlineWidth = 5;
+    shelf.outlineColor = Hex(0xffffff, 0.3f);
+    shelf.raycastTarget = false;
     RectTransform& pagesArea = CreateElement(root, "Pages");
     pagesArea.SetAnchor({0.5f, 1});
-    pagesArea.anchoredPosition = {0, -1345};
+    pagesArea.anchoredPosition = {0, -1390};
     pagesArea.SetSize({900, 520});
     std::vector<engine::Ref<SelectionPageView>> pages;
     for (int i = 0; i < kPageCount; ++i) {

@@ -1,0 +1,64 @@
+// The developer panel: F1 opens and closes it; a whole level number of at least 1 loads
+// that level through the match driver, anything else changes nothing.
+#include <gtest/gtest.h>
+
+#include "../game/GameFlowFixture.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ui.h"
+#include "ui/DebugView.h"
+
+namespace {
+
+class DebugTest : public GameFlowTest {};
+
+TEST_F(DebugTest, F1OpensThePanelWithTheLevelAndClosesItAgain) {
+    BuildAndLoad();
+    DebugView& debug = DebugView::Create(t.world);
+    UserData::current->level = 4;
+    auto& input = engine::input::Input::Of(t.world);
+    input.KeyDown(engine::input::Key::F1);
+    t.Step();
+    input.KeyUp(engine::input::Key::F1);
+    EXPECT_TRUE(debug.isOpen());
+    EXPECT_EQ(debug.inputField->text(), "4");
+    t.Step();
+    EXPECT_TRUE(debug.isOpen()) << "held, not pressed again";
+    input.KeyDown(engine::input::Key::F1);
+    t.Step();
+    EXPECT_FALSE(debug.isOpen());
+}
+
+TEST_F(DebugTest, LoadMapLoadsOnlyAWholeLevelNumberOfAtLeastOne) {
+    struct Case {
+        const char* text;
+        int level;
+        bool reloaded;
+    };
+    BuildAndLoad({{MakeTestLevel("Level_01", {}), 0.0f}, {MakeTestLevel("Level_02", {}), 0.0f}});
+    DebugView& debug = DebugView::Create(t.world);
+    debug.Open();
+    for (Case c : {Case{"2", 2, true}, Case{"0", 2, false}, Case{"", 2, false}, Case{"5", 5, true}}) {
+        SCOPED_TRACE(c.text);
+        t.RunFor(2.0);  // any level change has finished
+        const LevelController* before = flow->levelInstance.get();
+        debug.inputField->SetText(c.text);
+        debug.LoadMap();
+        EXPECT_EQ(UserData::current->level, c.level);
+        EXPECT_EQ(flow->levelInstance.get() != before, c.reloaded);
+        if (c.reloaded) EXPECT_EQ(flow->levelTemplateIndex(), (c.level - 1) % 2);
+    }
+}
+
+TEST_F(DebugTest, SetCoinSetsTheBalanceAndShowsIt) {
+    BuildAndLoad();
+    DebugView& debug = DebugView::Create(t.world);
+    int shown = -1;
+    debug.OnCashUpdated = [&](int coin) { shown = coin; };
+    debug.Open();
+    debug.inputCoin->SetText("750");
+    debug.SetCoin();
+    EXPECT_EQ(UserData::current->coin, 750);
+    EXPECT_EQ(shown, 750);
+}
+
+}  // namespace
