@@ -45,7 +45,9 @@ TEST_F(DebugTest, LoadMapLoadsOnlyAWholeLevelNumberOfAtLeastOne) {
         debug.LoadMap();
         EXPECT_EQ(UserData::current->level, c.level);
         EXPECT_EQ(flow->levelInstance.get() != before, c.reloaded);
-        if (c.reloaded) EXPECT_EQ(flow->levelTemplateIndex(), (c.level - 1) % 2);
+        if (c.reloaded) {
+            EXPECT_EQ(flow->levelTemplateIndex(), (c.level - 1) % 2);
+        }
     }
 }
 
