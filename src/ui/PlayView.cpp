@@ -28,6 +28,8 @@ PlayView& PlayView::Create(engine::World& world) {
     // The joystick covers the whole screen; its base rests in the lower third.
     Joystick& stick = CreateJoystick(root, "Joystick");
     if (stick.background) stick.background->anchoredPosition = {0, -560};
+    CanvasGroup* stickLook = stick.background ? &stick.background->gameObject().AddComponent<CanvasGroup>() : nullptr;
+    if (stickLook) stickLook->alpha = 0.0f;
 
     // Top bar: the clock pill (top left, beside the coin display) and the caught-count row.
     RectTransform& top = CreateElement(root, "TopObject");
@@ -119,6 +121,7 @@ PlayView& PlayView::Create(engine::World& world) {
     auto& view = canvas.gameObject().AddComponentWith<PlayView>([&](PlayView& v) {
         v.audioSource10s = &sound;
         v.joystick = &stick;
+        if (stickLook) v.joystickLook_ = stickLook;
         v.topObject = &top.gameObject();
         v.imageTimeProgress = &bar;
         v.textTime = &time;
@@ -235,6 +238,8 @@ void PlayView::SetCoutdownTime(int second, bool anim) {
 }
 
 void PlayView::Update() {
+    // The stick's base shows only while a finger holds it.
+    if (joystickLook_) joystickLook_->alpha = joystick && joystick->touched() ? 1.0f : 0.0f;
     if (!isPlaying_) return;
     Seeker* s = seeker.get();
     engine::render::Camera* camera = cameraGameplay.get();

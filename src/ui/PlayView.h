@@ -26,7 +26,7 @@
 namespace engine { class SceneObject; class World; }
 namespace engine::audio { class AudioSource; }
 namespace engine::render { class Camera; }
-namespace engine::ui { class Image; class Joystick; class RectTransform; class Text; }
+namespace engine::ui { class CanvasGroup; class Image; class Joystick; class RectTransform; class Text; }
 class Seeker;
 
 class PlayView : public engine::Component {
@@ -103,6 +103,7 @@ public:
     void Update() override;
 
 private:
+    engine::Ref<engine::ui::CanvasGroup> joystickLook_;  // on the stick's base
     bool seekerVisiblePrevious_ = false;
     engine::Vec2 canvasSize_{1080.0f, 1920.0f};
     float aspectRatio_ = 1080.0f / 1920.0f;

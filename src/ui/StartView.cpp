@@ -69,12 +69,12 @@ StartView& StartView::Create(engine::World& world) {
     shade.cornerRadius = 90;
     shade.raycastTarget = false;
 
-    Image& levelPill = screenkit::Pill(panel, "LevelPill", {1, 1, 1, 0.92f}, {0.5f, 1}, {0, -250}, {560, 150});
+    Image& levelPill = screenkit::Pill(panel, "LevelPill", {1, 1, 1, 0.92f}, {0.5f, 1}, {0, -420}, {560, 150});
     levelPill.shadowOffset = {0, -12};
     levelPill.shadowColor = {0.04f, 0.06f, 0.2f, 0.3f};
     Text& level = screenkit::Ink(levelPill.rectTransform(), "TextLevel", "LEVEL 1", 96, {0.5f, 0.5f}, {0, 0}, {520, 130});
     level.color = pal::kInk;
-    Text& hint = screenkit::Title(panel, "Hint", "Choose your role", 58, {0.5f, 1}, {0, -380}, {900, 90});
+    Text& hint = screenkit::Title(panel, "Hint", "Choose your role", 58, {0.5f, 1}, {0, -550}, {900, 90});
     hint.color = {1, 1, 1, 1};
 
     Button& hide = ModeButton(panel, "BtnHide", "HIDE", "Don't get caught", pal::kGreen, {-245, 170});
@@ -105,14 +105,14 @@ StartView& StartView::Create(engine::World& world) {
         boosters.emplace_back(&b.gameObject());
     }
 
-    Button& reward = screenkit::ButtonAt(panel, "BtnRewardCoin", "+100", pal::kGold, {1, 1}, {-210, -250}, {260, 110});
+    Button& reward = screenkit::ButtonAt(panel, "BtnRewardCoin", "+100", pal::kGold, {1, 1}, {-170, -250}, {260, 100});
     if (Text* text = screenkit::ButtonLabel(reward)) text->rectTransform().Stretch(70, 6, 14, 6);
     screenkit::Icon(*reward.gameObject().GetComponent<RectTransform>(), "CoinIcon", ImageShape::Coin, {1, 0.93f, 0.55f, 1},
                     {0, 0.5f}, {52, 0}, {64, 64});
     screenkit::AdBadge(reward);
 
-    Button& shop = screenkit::ButtonAt(panel, "BtnShop", "SHOP", pal::kSky, {0, 1}, {170, -130}, {260, 110});
-    Button& setting = screenkit::ButtonAt(panel, "BtnSetting", "SETTINGS", pal::kInkSoft, {0, 1}, {170, -260}, {260, 100});
+    Button& shop = screenkit::ButtonAt(panel, "BtnShop", "SHOP", pal::kSky, {0, 1}, {170, -125}, {260, 110});
+    Button& setting = screenkit::ButtonAt(panel, "BtnSetting", "SETTINGS", pal::kInkSoft, {0, 1}, {170, -250}, {260, 100});
     if (Text* text = screenkit::ButtonLabel(setting)) text->fontSize = 38;
 
     auto& view = canvas.gameObject().AddComponent<StartView>();
