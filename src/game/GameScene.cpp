@@ -18,6 +18,8 @@
 #include "ui/LoseView.h"
 #include "ui/PlayView.h"
 #include "ui/RateView.h"
+#include "ui/DebugView.h"
+#include "ui/SettingView.h"
 #include "ui/ShopView.h"
 #include "ui/StartView.h"
 #include "ui/TutorialView.h"
@@ -184,5 +186,14 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
             b->onClick.AddListener([self, type = kBoosterTypes[i]] { if (self) self->OnPlayWithBooster(type); });
     Ref<ShopView> shopRef(&shop);
     start.buttonShop->onClick.AddListener([shopRef] { if (shopRef) shopRef->Open(); });
+
+    // The settings dialog from the start screen, and the developer's debug panel (F1).
+    Ref<SettingView> settings(&SettingView::Create(world));
+    if (start.buttonSetting)
+        start.buttonSetting->onClick.AddListener([settings] { if (settings) settings->Open(); });
+    DebugView& debug = DebugView::Create(world);
+    debug.gameFlow = &flow;
+    Ref<StartView> startRef(&start);
+    debug.OnCashUpdated = [startRef](int coin) { if (startRef) startRef->SetCoin(coin); };
     return &flow;
 }

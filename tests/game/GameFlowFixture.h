@@ -29,6 +29,8 @@
 #include "level/LevelTemplate.h"
 #include "level/SkinDef.h"
 #include "profile/UserData.h"
+#include "services/RemoteConfigControl.h"
+#include "engine/platform/services/Services.h"
 #include "ui/LoadingView.h"
 
 struct LevelSpec {
@@ -90,6 +92,13 @@ public:
         ASSERT_TRUE(flow->loadingView);
         flow->loadingView->Close();
         ASSERT_TRUE(flow->levelInstance);
+    }
+
+    // Keeps the content's remote_config.json (rating levels, minimum ad level) out of a test:
+    // the shared remote values go back to their defaults and the first fetch fails.
+    void FailFirstRemoteFetch() {
+        RemoteConfigControl::ResetSharedValues();
+        engine::platform::Services::Of(t.world).localRemoteConfig().ScriptNextFetch(engine::platform::FetchOutcome::Failure);
     }
 
     CharacterManager& roster() { return *flow->characterManager; }

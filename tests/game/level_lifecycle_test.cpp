@@ -34,8 +34,9 @@ TEST_F(GameFlowTest, start_up_sets_volumes_starts_services_and_loads_the_level_w
     ASSERT_TRUE(mixer.GetFloat("EffectVolume", effects));
     EXPECT_EQ(music, -80.0f);
     EXPECT_EQ(effects, 0.0f);
-    EXPECT_TRUE(RemoteConfigControl::Instance().initialized()) << "the analytics were ready at the first frame";
     EXPECT_TRUE(flow->loadingView->isOpen());
+    // The analytics service answers its dependency check a moment later, on the main loop.
+    ASSERT_TRUE(t.RunUntil([] { return RemoteConfigControl::Instance().initialized(); }, 0.5));
     EXPECT_FALSE(flow->levelInstance);
     ASSERT_TRUE(t.RunUntil([&] { return static_cast<bool>(flow->levelInstance); }, 5.0));
     EXPECT_FALSE(flow->loadingView->isOpen());
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, TemplateChoice,
                                            TemplateCase{40, 19}));
 
 TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offsets_adding_up) {
+    FailFirstRemoteFetch();  // no rating dialog on the way
     BuildAndLoad({{MakeTestLevel("Raised", {.offsetY = 0.5f}), 0.5f}});
     ExpectNear(flow->levelInstance->transform().position(), {0, 0.5f, 0});
 
@@ -108,6 +110,7 @@ TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offset
 }
 
 TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placements_complete) {
+    FailFirstRemoteFetch();  // no rating dialog on the way
     BuildAndLoad();
     ASSERT_EQ(flow->envBlocks.size(), 3u);
     std::vector<float> z0;
