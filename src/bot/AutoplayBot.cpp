@@ -51,11 +51,12 @@ AutoplayBot& AttachAutoplayBot(GameFlow& flow) {
     return bot;
 }
 
-bool AutoplayBot::SeekerSees(const Seeker& seeker, const Vec3& point) const {
+bool AutoplayBot::SeekerSees(const Seeker& seeker, const Vec3& point, float range) const {
+    if (range < 0.0f) range = settings.sightRange;
     const Vec3 eye = seeker.transform().position() + Vec3(0.0f, kEyeHeight, 0.0f);
     Vec3 d = Flat(point - seeker.transform().position());
     const float distance = glm::length(d);
-    if (!(distance < settings.sightRange)) return false;
+    if (!(distance < range)) return false;
     if (distance < 1e-4f) return true;
     d /= distance;
     const Vec3 forward = Flat(seeker.transform().forward());
@@ -83,6 +84,7 @@ void AutoplayBot::Update() {
         path_.corners.clear();
         pathTime_ = -1e9;
         nextThink_ = 0.0;
+        attention_ = world().random().Range(std::min(settings.minAttention, 1.0f), 1.0f);
     }
     AttachToController(*me);
     if (!me->isPlaying) {
@@ -285,14 +287,14 @@ void AutoplayBot::PlaySeeker(Seeker& me) {
     CharacterManager* roster = flow->characterManager.get();
 
     if (now >= nextThink_ && roster) {
-        nextThink_ = now + settings.thinkInterval;
+        nextThink_ = now + settings.thinkInterval / attention_;
         Hider* best = nullptr;
         float bestDistance = std::numeric_limits<float>::infinity();
         for (const auto& ref : *roster->hiders) {
             Hider* h = ref.get();
             if (!h || h->state == Hider::State::Caught) continue;
             const Vec3 p = h->transform().position();
-            if (!SeekerSees(me, p)) continue;
+            if (!SeekerSees(me, p, settings.sightRange * attention_)) continue;
             if (const float d = FlatDistance(p, at); d < bestDistance) {
                 bestDistance = d;
                 best = h;
@@ -310,7 +312,7 @@ void AutoplayBot::PlaySeeker(Seeker& me) {
     if (chased && now - lastSeenAt_ < settings.chaseMemory) {
         goal_ = Goal::Chase;
         // While it is in sight the bot runs at the hider itself, otherwise to where it vanished.
-        const bool inSight = now - lastSeenAt_ < settings.thinkInterval * 1.5;
+        const bool inSight = now - lastSeenAt_ < settings.thinkInterval / attention_ * 1.5;
         const Vec3 goal = inSight ? chased->transform().position() : lastSeen_;
         if (!GoTo(at, goal, 0.3f, false)) chased_.Reset();
         return;
@@ -332,6 +334,13 @@ void AutoplayBot::PlaySeeker(Seeker& me) {
                 nearest = FlatDistance(hidingPoints_[i], at);
                 pick = i;
             }
+        // An inattentive player does not plan its round: any point not yet visited.
+        if (world().random().value() > attention_) {
+            std::vector<size_t> open;
+            for (size_t i = 0; i < hidingPoints_.size(); ++i)
+                if (!visited_[i]) open.push_back(i);
+            pick = open[static_cast<size_t>(world().random().Range(0, static_cast<int>(open.size())))];
+        }
         target_ = hidingPoints_[pick];
         hasTarget_ = true;
         goal_ = Goal::Sweep;

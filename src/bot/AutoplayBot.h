@@ -56,6 +56,10 @@ struct AutoplayBotSettings {
     float chaseMemory = 1.5f;
     // Seconds between decisions (a player does not re-think every frame).
     float thinkInterval = 0.15f;
+    // Seeker: a player is not equally sharp in every match. Each match draws an attention in
+    // [minAttention, 1] that shortens how far it notices hiders, slows its decisions and makes
+    // it sweep the hiding points in a less planned order.
+    float minAttention = 0.3f;
 };
 
 class AutoplayBot : public StickSource {
@@ -71,7 +75,8 @@ public:
 
     // Whether `seeker` sees `point`: in front within sightRange and sightHalfAngle, no "Wall"
     // or "Door" between (a ray at body height).
-    bool SeekerSees(const Seeker& seeker, const engine::Vec3& point) const;
+    // range < 0: settings.sightRange.
+    bool SeekerSees(const Seeker& seeker, const engine::Vec3& point, float range = -1.0f) const;
 
     void Update() override;
 
@@ -98,6 +103,7 @@ private:
     bool hasTarget_ = false;
     double targetChosenAt_ = -1e9;
     double nextThink_ = 0.0;
+    float attention_ = 1.0f;  // this match's (seeker role)
     // Path toward pathGoal_, planned at pathTime_; corner index followed.
     engine::nav::NavPath path_;
     engine::Vec3 pathGoal_{0.0f};

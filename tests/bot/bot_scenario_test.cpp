@@ -16,6 +16,8 @@
 #include "control/SeekerPlayerControler.h"
 #include "game/GameScene.h"
 #include "profile/UserData.h"
+#include "services/RemoteConfigControl.h"
+#include "engine/platform/services/Services.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ public:
     BotMatch(GameMode mode, uint64_t seed, int level) : t(seed) {
         UserData::Load(true);
         UserData::current->level = level;
+        // No rating dialog between matches: the content's remote values stay out of the way.
+        RemoteConfigControl::ResetSharedValues();
+        engine::platform::Services::Of(t.world).localRemoteConfig().ScriptNextFetch(engine::platform::FetchOutcome::Failure);
         GameSceneOptions options;
         options.contentDir = std::getenv("HIDESEEK_CONTENT");
         options.autoStartMode = mode;
