@@ -277,7 +277,7 @@ bool BuildLevelScene(engine::World& world, const LevelSceneDef& level, const Loo
     engine::SceneObject& lawn = world.CreateObject("Lawn");
     lawn.transform().SetParent(&root.transform(), false);
     lawn.transform().SetLocalPosition({0.0f, -0.16f, 0.0f});
-    Renderer(lawn, Mesh::Box({level.floorSize.x + 40.0f, 0.2f, level.floorSize.y + 40.0f}),
+    Renderer(lawn, Mesh::Box({level.floorSize.x + 90.0f, 0.2f, level.floorSize.y + 90.0f}),
              level.floorColor * engine::render::Color(0.78f, 0.82f, 0.78f, 1.0f));
     engine::SceneObject& floor = world.CreateObject("Floor");
     floor.transform().SetParent(&root.transform(), false);

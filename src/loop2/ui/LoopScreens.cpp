@@ -92,6 +92,17 @@ GameHud& CreateGameHud(engine::World& world, const LoopLook& look) {
     // The stick covers the screen under everything else.
     ui::Joystick& stick = ui::CreateJoystick(screen, "Joystick");
     hud.Joystick = engine::Ref<ui::Joystick>(&stick);
+    // At rest the stick waits low on the screen, out of the way of the player's unit.
+    if (stick.background) {
+        stick.background->SetAnchor({0.5f, 0.0f});
+        stick.background->anchoredPosition = {0.0f, 330.0f};
+        stick.background->SetSize({300.0f, 300.0f});
+        if (auto* base = stick.background->gameObject().GetComponent<ui::Image>()) base->color.a = 0.16f;
+    }
+    if (stick.handle) {
+        stick.handle->SetSize({130.0f, 130.0f});
+        if (auto* knob = stick.handle->gameObject().GetComponent<ui::Image>()) knob->color.a = 0.75f;
+    }
 
     // Match clock: a ring that empties, the time inside it.
     ui::RectTransform& clock = ui::CreateElement(screen, "TimeLeft");
@@ -127,7 +138,7 @@ GameHud& CreateGameHud(engine::World& world, const LoopLook& look) {
 
     // Start countdown.
     ui::Text& caption = Label(screen, "TxtTimeToHideLabel", "Time to Hide", 84.0f, Hex(0xffffff), {0.5f, 0.5f},
-                              {0.0f, 430.0f});
+                              {0.0f, 560.0f});
     hud._txtTimeToHideLabel = engine::Ref<ui::Text>(&caption);
     ui::Text& number = Label(screen, "TxtTimeToHide", "3", 220.0f, look.accent, {0.5f, 0.5f}, {0.0f, 250.0f},
                              {400.0f, 260.0f});
@@ -184,8 +195,9 @@ EndGameHud& CreateEndGameHud(engine::World& world, const LoopLook& look) {
     EndGameHud& end = canvas.gameObject().AddComponent<EndGameHud>();
     ui::Image& dim = ui::CreateImage(screen, "Dim", {0.02f, 0.03f, 0.08f, 0.5f});
     dim.rectTransform().Stretch();
-    ui::Image& panel = ui::CreateImage(screen, "Panel", {0.1f, 0.12f, 0.2f, 0.85f}, ui::ImageShape::RoundedRectangle);
+    ui::Image& panel = ui::CreateImage(screen, "Panel", Hex(0x1f2a44), ui::ImageShape::RoundedRectangle);
     panel.rectTransform().SetSize({880.0f, 700.0f});
+    panel.shadowOffset = {0.0f, -18.0f};
     panel.cornerRadius = 70.0f;
     panel.outlineWidth = 8.0f;
     panel.outlineColor = look.accent;

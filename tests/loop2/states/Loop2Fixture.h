@@ -11,6 +11,9 @@
 
 #include "TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/Loop2Scene.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
