@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -22,7 +23,8 @@ struct RunResult {
 
 // Runs ./hideseek (the tests run in the build folder) with the arguments; stdout and stderr.
 RunResult RunHideseek(const std::string& args) {
-    std::string data = (std::filesystem::temp_directory_path() / "hideseek-cli-test").string();
+    // ctest runs each test in its own process, side by side: one data folder per process.
+    std::string data = (std::filesystem::temp_directory_path() / ("hideseek-cli-test-" + std::to_string(getpid()))).string();
     bool ownDataDir = args.find("--data-dir") != std::string::npos;
     std::string cmd = "./hideseek " + (ownDataDir ? "" : "--data-dir " + data + " ") + args + " 2>&1";
     auto start = std::chrono::steady_clock::now();
@@ -64,7 +66,7 @@ TEST(HideseekCommand, TwoHeadlessRunsWithOneSeedEndInTheSameState) {
 }
 
 TEST(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
-    std::string path = (std::filesystem::temp_directory_path() / "hideseek-cli-report.jsonl").string();
+    std::string path = (std::filesystem::temp_directory_path() / ("hideseek-cli-report-" + std::to_string(getpid()) + ".jsonl")).string();
     RunResult r = RunHideseek("--headless --frames 10 --report " + path);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(path);

@@ -5,6 +5,8 @@
 // revenue.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +42,8 @@ std::vector<std::string> Keys(const Json& object) {
 class AnalyticsRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dataDir = fs::temp_directory_path() / "hideseek-analytics-run";
+        // One folder per process: ctest runs each of these tests in its own process, side by side.
+        dataDir = fs::temp_directory_path() / ("hideseek-analytics-run-" + std::to_string(getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         // A short interval and no minimum level so the run shows interstitials; rating
