@@ -1,6 +1,8 @@
 // Tween engine: values over time, eases, loops, delays, kills, targets and time scales.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <vector>
 
 #include "engine/core/core.h"
@@ -9,8 +11,6 @@
 using namespace engine;
 using namespace engine::tween;
 
-// Heap allocations so far in this program (allocation_counter_test.cpp).
-long AllocationCount();
 
 namespace {
 
@@ -259,6 +259,9 @@ TEST_F(TweenWorld, RunningTweensAllocateNothingPerFrame) {
     Rotate(obj.transform(), Vec3(0, 90, 0), 100.0f);
     ShakePosition(obj.transform(), 100.0f, 0.5f);
     world.Tick(kFrame);
+    const long probe = AllocationCount();
+    delete new int(1);
+    ASSERT_GT(AllocationCount(), probe) << "the allocation counter is not linked in";
     const long before = AllocationCount();
     for (int i = 0; i < 20; ++i) tweens.RunPhase(FramePhase::Tweens, world);
     EXPECT_EQ(AllocationCount() - before, 0);

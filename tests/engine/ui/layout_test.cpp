@@ -2,6 +2,8 @@
 // mirror, fills and group alpha as they reach the draw list.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include "UiFixture.h"
 
 using namespace engine;
@@ -222,7 +224,6 @@ TEST_F(UiFixture, CanvasesDrawInSortOrderAndInactiveCanvasesNotAtAll) {
     EXPECT_EQ(ui.BuildDrawList().vertices.size(), 4u);
 }
 
-long AllocationCount();
 
 TEST_F(UiFixture, LayoutDrawListAndHitTestsAllocateNothingOnceWarm) {
     ASSERT_TRUE(ui.LoadFont());

@@ -1,8 +1,10 @@
-// Replaces the global allocation functions with counting ones, so tests of this program can
-// show that per-frame screen work allocates nothing. No tests live here.
+// Replaces the global allocation functions with counting ones (linked into a test program only
+// when it calls AllocationCount, see AllocationCounter.h).
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "AllocationCounter.h"
 
 namespace {
 std::atomic<long> allocations{0};
