@@ -260,7 +260,7 @@ TEST_F(TweenWorld, RunningTweensAllocateNothingPerFrame) {
     ShakePosition(obj.transform(), 100.0f, 0.5f);
     world.Tick(kFrame);
     const long probe = AllocationCount();
-    delete new int(1);
+    ::operator delete(::operator new(16));  // a direct call cannot be elided
     ASSERT_GT(AllocationCount(), probe) << "the allocation counter is not linked in";
     const long before = AllocationCount();
     for (int i = 0; i < 20; ++i) tweens.RunPhase(FramePhase::Tweens, world);
