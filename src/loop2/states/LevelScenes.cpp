@@ -107,7 +107,8 @@ void ReadLevel(JsonCursor root, LevelSceneDef& out) {
 engine::anim::StateBehaviourFactory ReadNode(const JsonCursor& s) {
     using namespace Game::Enemy;
     const int kind = s["node"].AsEnum({"None", "PathToNode", "GoToRandomPointInRadiusNode", "GoToLastSeePlayerPositionNode",
-                                       "PathToRandomPositionNode", "RotateByNode", "TimeNode", "RotateToPlayerNode"});
+                                       "PathToRandomPositionNode", "RotateByNode", "TimeNode", "RotateToPlayerNode"},
+                                      0);
     switch (kind) {
         case 1: return MakeNode<PathToNode>(s["position"].AsVec3());
         case 2: return MakeNode<GoToRandomPointInRadiusNode>(s["radius"].AsFloat(Range{0.1, 100.0}));

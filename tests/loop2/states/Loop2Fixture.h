@@ -28,6 +28,7 @@
 #include "loop2/ui/MenuHud.h"
 #include "loop2/units/GameManager.h"
 #include "loop2/units/UnitView.h"
+#include "engine/nav/NavigationSystem.h"
 
 inline std::string GameContent() {
     const char* env = std::getenv("HIDESEEK_CONTENT");
