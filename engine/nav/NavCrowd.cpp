@@ -165,6 +165,7 @@ void NavigationSystem::Impl::Update(float dt) {
     // Join, follow moves made by others, push changed settings, brake before the end.
     for (size_t i = 0; i < agents.size(); ++i) {
         NavAgent& a = *agents[i];
+        if (a.gameObject().IsDestroying()) continue;  // going at the end of this frame
         Vec3 at = a.transform().position();
         if (a.crowdIndex_ < 0) {
             if (!Place(a, at)) {
