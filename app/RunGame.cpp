@@ -20,6 +20,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
 #include "level/LevelLibrary.h"
+#include "loop2/Loop2Scene.h"
+#include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
 
@@ -51,8 +53,11 @@ private:
 };
 
 int ValidateAll(const std::string& content) {
-    auto errors = ValidateContent(content);
-    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    std::vector<std::string> errors;
+    for (const auto& e : ValidateContent(content)) errors.push_back(e.ToString());
+    Game::States::Loop2Content loop2;
+    LoadLoop2Content(content, loop2, &errors);
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) return Fail(2, std::to_string(errors.size()) + " content error(s)");
     std::printf("content ok: %s\n", content.c_str());
     return 0;
@@ -122,6 +127,16 @@ int RunGame(const RunOptions& options) {
     GameFlow* flow = nullptr;
     if (options.paintDemo) {
         BuildPaintDemoScene(world, data);
+    } else if (options.loop2) {
+        Loop2Options loop;
+        loop.contentDir = content;
+        loop.autoplay = options.autoplay;
+        if (options.mode) loop.autoStart = *options.mode == GameMode::Seek ? Loop2AutoStart::Seek : Loop2AutoStart::Hide;
+        std::vector<std::string> errors;
+        if (!BuildLoop2(world, loop, &errors)) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return Fail(2, "the second loop's content has errors");
+        }
     } else {
         world.CreateObject("SerializeEventHandler").AddComponent<SerializeEventHandler>();
         std::vector<std::string> errors;
@@ -136,11 +151,16 @@ int RunGame(const RunOptions& options) {
         if (options.autoplay) AttachAutoplayBot(*flow);
     }
     MatchPlayer matches(flow, options.matches);
+    // True once the asked number of matches has been played (the second loop counts its own).
+    auto matchesDone = [&](engine::World& w) {
+        if (options.loop2) return options.matches > 0 && Loop2MatchesFinished(w) >= options.matches;
+        return matches.AfterFrame(w);
+    };
 
     int ran = 0;
     if (windowed) {
         ran = app.Run({.maxFrames = options.frames, .afterFrame = [&](engine::World& w) {
-                           if (matches.AfterFrame(w)) w.RequestQuit();
+                           if (matchesDone(w)) w.RequestQuit();
                        }});
     } else {
         int limit = options.frames;
@@ -152,7 +172,7 @@ int RunGame(const RunOptions& options) {
         for (; ran < limit && !world.quitRequested(); ++ran) {
             clock.Advance(kHeadlessFrameTime);
             world.Tick(kHeadlessFrameTime);
-            if (matches.AfterFrame(world)) break;
+            if (matchesDone(world)) break;
         }
         if (!options.screenshotDir.empty()) {  // and the picture the run ends on
             engine::render::RenderSystem::Of(world).RequestScreenshot(
@@ -163,7 +183,7 @@ int RunGame(const RunOptions& options) {
 
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    RunReport::Emit("run_end", {{"frames", ran}, {"matches", matches.played()}, {"state_hash", hash}});
+    RunReport::Emit("run_end", {{"frames", ran}, {"matches", options.loop2 ? Loop2MatchesFinished(world) : matches.played()}, {"state_hash", hash}});
     RunReport::SetListener({});
     world.NotifyApplicationQuit();  // the profile saves on quit
     if (!store->Flush()) engine::Log::Error("the save store could not be written");

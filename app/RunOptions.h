@@ -18,6 +18,7 @@ struct RunOptions {
     bool validateContent = false;   // check all content and exit
     bool paintDemo = false;         // the paint scene instead of the game
     bool autoplay = false;          // a bot drives the player's joystick
+    bool loop2 = false;             // the second game loop instead of the primary one
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

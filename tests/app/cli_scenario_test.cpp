@@ -153,3 +153,17 @@ TEST(HideseekCommand, PaintDemoRunsHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HideseekCommand, SecondLoopPlaysHeadlessWithTheBotAndReportsItsMatches) {
+    std::string path = (std::filesystem::temp_directory_path() / ("hideseek-loop2-" + std::to_string(getpid()) + ".jsonl")).string();
+    RunResult r = RunHideseek("--loop2 --headless --autoplay --matches 3 --seed 2 --report " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto events = EventsOf(path);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "match_end"), 3);
+    EXPECT_GE(std::count(events.begin(), events.end(), "level_loaded"), 1);
+    EXPECT_NE(r.output.find("matches=3"), std::string::npos) << r.output;
+}
+
+}  // namespace
