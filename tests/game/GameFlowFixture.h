@@ -43,17 +43,17 @@ struct LevelSpec {
 };
 
 // A plain walled level (real template and navigation data) with the given settings.
-inline engine::Template MakeTestLevel(const std::string& name, LevelSpec spec) {
+inline engine::Template MakeTestLevel(const std::string& name, LevelSpec settings) {
     LevelDef def;
     def.name = name;
     def.file = "test/" + name + ".json";
-    def.duration = spec.duration;
-    def.minHiderSeekCount = spec.minHiderSeekCount;
-    def.offsetY = spec.offsetY;
-    def.colors.wall = spec.wall;
-    def.colors.floor = spec.floor;
+    def.duration = settings.duration;
+    def.minHiderSeekCount = settings.minHiderSeekCount;
+    def.offsetY = settings.offsetY;
+    def.colors.wall = settings.wall;
+    def.colors.floor = settings.floor;
     def.floorSize = {20.0f, 20.0f};
-    def.spawn.position = spec.spawn;
+    def.spawn.position = settings.spawn;
     for (int i = 0; i < 6; ++i) def.hidingPoints.push_back({-7.0f + 2.8f * i, 0.0f, 6.0f});
     return BuildLevelTemplate(def);
 }
