@@ -19,6 +19,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameFlow.h"
+#include "ui/TutorialView.h"
 
 using engine::Vec3;
 
@@ -97,6 +98,9 @@ void AutoplayBot::Update() {
     }
     if (auto* hider = dynamic_cast<Hider*>(me)) PlayHider(*hider);
     else if (auto* seeker = dynamic_cast<Seeker*>(me)) PlaySeeker(*seeker);
+    // The bot's first push on the stick is the player's first touch: it closes the tutorial.
+    if (reading_.touched)
+        if (TutorialView* tutorial = f->tutorialView.get(); tutorial && tutorial->isOpen()) tutorial->Close();
 }
 
 void AutoplayBot::AttachToController(Character& me) {

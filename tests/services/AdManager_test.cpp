@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 AdInfo Impression(double revenue) {
     return {.revenue = revenue, .adUnitIdentifier = "0000000000000001", .adFormat = "INTER",
-            .networkName = "Unity Ads", .placement = ""};
+            .networkName = "Sim Network B", .placement = ""};
 }
 
 TEST_F(AdManagerTest, revenue_accumulates_to_the_threshold_then_starts_again_from_zero) {

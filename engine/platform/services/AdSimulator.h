@@ -49,7 +49,8 @@ struct AdSimulationDef {
     double rewardedRevenue = 0.012;         // [adSimRewardedRevenue] USD per impression
     double bannerRevenue = 0.0004;          // [adSimBannerRevenue] USD per banner refresh
     double revenueSpread = 0.25;            // [adSimRevenueSpread] each network pays +-this fraction around it
-    std::vector<std::string> networkNames{"AppLovin", "Google AdMob", "Unity Ads", "Mintegral", "Pangle"};  // [adSimNetworks]
+    // Made-up names: the stand-in is no real network. [adSimNetworks]
+    std::vector<std::string> networkNames{"Sim Network A", "Sim Network B", "Sim Network C", "Sim Network D"};
     double interstitialSeconds = 5.0;       // [adSimInterstitialSeconds] countdown before it can be closed
     double rewardedSeconds = 15.0;          // [adSimRewardedSeconds] watch time that earns the reward
     double headlessCloseDelaySeconds = 0.5; // [adSimHeadlessCloseDelay] after the countdown, no presenter

@@ -10,7 +10,7 @@
 //                    {"time":..,"wall":..,"type":"user_id","value":"device-1"}
 // Attribution lines: {"time":..,"wall":..,"type":"event","token":"lvl002"[,"revenue":0.012,"currency":"USD"]}
 //                    {"time":..,"wall":..,"type":"ad_revenue","source":"applovin_max_sdk","revenue":0.004,
-//                     "currency":"USD","network":"Unity Ads","ad_unit":"...","placement":""}
+//                     "currency":"USD","network":"Sim Network B","ad_unit":"...","placement":""}
 // "time" is unscaled world seconds, "wall" the world's wall clock.
 //
 // Failure mode: the dependency check reports the def's status (setting

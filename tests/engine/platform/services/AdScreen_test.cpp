@@ -64,7 +64,7 @@ TEST_F(AdScreenTest, TheCloseControlEndsARewardedAdvertisementEarlyWithoutARewar
     t.RunFor(2.0);
     ASSERT_TRUE(screen->adVisible());
     EXPECT_EQ(screen->countdownText()->text, "Reward in 8");
-    EXPECT_NE(screen->networkText()->text.find("AppLovin"), std::string::npos);
+    EXPECT_NE(screen->networkText()->text.find("Sim Network A"), std::string::npos);
     ASSERT_TRUE(CloseShown()) << "a rewarded advertisement can be closed at any time";
     Tap(CloseAt());
     EXPECT_FALSE(screen->adVisible());
@@ -99,7 +99,7 @@ TEST_F(AdScreenTest, TheBannerIsAStripAlongTheBottomInItsBackgroundColour) {
     EXPECT_NEAR(bottomLeft.y, 0.0f, 0.5f);
     EXPECT_NEAR(topRight.x, 1080.0f, 0.5f);
     EXPECT_NEAR(topRight.y, AdScreen::kBannerHeight, 0.5f) << "1080 x 1920 is the reference, one unit a pixel";
-    EXPECT_EQ(screen->bannerText()->text, "Ad - AppLovin");
+    EXPECT_EQ(screen->bannerText()->text, "Ad - Sim Network A");
     sim->HideBanner("b");
     EXPECT_FALSE(screen->bannerVisible());
 }

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdSimulatorTest, RevenueNotificationsCarryTheAdvertisementInfo) {
-    sim->ScriptNextLoad(AdFormat::Rewarded, {.networkName = "Unity Ads", .revenue = 0.0123});
+    sim->ScriptNextLoad(AdFormat::Rewarded, {.networkName = "Sim Network B", .revenue = 0.0123});
     LoadRewarded();
     sim->ShowRewardedAd(kUnit, "spin");
     t.Step();
@@ -218,14 +218,14 @@ TEST_F(AdSimulatorTest, RevenueNotificationsCarryTheAdvertisementInfo) {
     EXPECT_DOUBLE_EQ(revenue[0].revenue, 0.0123);
     EXPECT_EQ(revenue[0].adUnitIdentifier, kUnit);
     EXPECT_EQ(revenue[0].adFormat, "REWARDED");
-    EXPECT_EQ(revenue[0].networkName, "Unity Ads");
+    EXPECT_EQ(revenue[0].networkName, "Sim Network B");
     EXPECT_EQ(revenue[0].placement, "spin");
 }
 
 TEST_F(AdSimulatorTest, AShownBannerPaysAtEveryRefreshUntilHidden) {
     const std::string banner = "fedcba9876543210";
     sim->def().bannerRefreshSeconds = 10.0;
-    sim->ScriptNextLoad(AdFormat::Banner, {.networkName = "Pangle", .revenue = 0.0005});
+    sim->ScriptNextLoad(AdFormat::Banner, {.networkName = "Sim Network C", .revenue = 0.0005});
     sim->CreateBanner(banner, BannerPosition::BottomCenter);
     sim->SetBannerBackgroundColor(banner, {0, 0, 0, 1});
     sim->ShowBanner(banner);
@@ -233,7 +233,7 @@ TEST_F(AdSimulatorTest, AShownBannerPaysAtEveryRefreshUntilHidden) {
     t.RunFor(1.0);
     ASSERT_EQ(revenue.size(), 1u);
     EXPECT_EQ(revenue[0].adFormat, "BANNER");
-    EXPECT_EQ(revenue[0].networkName, "Pangle");
+    EXPECT_EQ(revenue[0].networkName, "Sim Network C");
     EXPECT_EQ(revenue[0].adUnitIdentifier, banner);
     EXPECT_DOUBLE_EQ(revenue[0].revenue, 0.0005);
     t.RunFor(10.0);

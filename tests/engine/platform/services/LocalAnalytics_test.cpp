@@ -132,7 +132,7 @@ TEST_F(AnalyticsFiles, AttributionEventsAndAdRevenueAreJsonLinesAndKeptInMemory)
     attribution.TrackEvent({.token = "lvl005"});
     attribution.TrackEvent({.token = "revthr", .revenue = 0.012, .currency = "USD"});
     attribution.TrackAdRevenue({.source = "applovin_max_sdk", .revenue = 0.004, .currency = "USD",
-                                .network = "Unity Ads", .adUnit = "0123456789abcdef", .placement = "spin"});
+                                .network = "Sim Network B", .adUnit = "0123456789abcdef", .placement = "spin"});
     const auto lines = Read("attribution.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["token"], "lvl005");
@@ -141,12 +141,12 @@ TEST_F(AnalyticsFiles, AttributionEventsAndAdRevenueAreJsonLinesAndKeptInMemory)
     EXPECT_EQ(lines[1]["currency"], "USD");
     EXPECT_EQ(lines[2]["type"], "ad_revenue");
     EXPECT_EQ(lines[2]["source"], "applovin_max_sdk");
-    EXPECT_EQ(lines[2]["network"], "Unity Ads");
+    EXPECT_EQ(lines[2]["network"], "Sim Network B");
     EXPECT_EQ(lines[2]["ad_unit"], "0123456789abcdef");
     EXPECT_EQ(lines[2]["placement"], "spin");
     EXPECT_EQ(attribution.CountEvents("lvl005"), 1);
     ASSERT_EQ(attribution.records().size(), 3u);
-    EXPECT_EQ(attribution.records()[2].adRevenue.network, "Unity Ads");
+    EXPECT_EQ(attribution.records()[2].adRevenue.network, "Sim Network B");
 }
 
 TEST_F(AnalyticsFiles, AttributionCallsMissingTheirTokenOrCurrencyAreDropped) {
