@@ -227,7 +227,11 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         lastMoved_.erase(lastMoved_.begin() + index);
     }
     fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), &c), fresh_.end());
-    moving_.erase(std::remove(moving_.begin(), moving_.end(), &c), moving_.end());
+    for (size_t i = moving_.size(); i-- > 0;) {
+        if (moving_[i] != &c) continue;
+        moving_.erase(moving_.begin() + ptrdiff_t(i));
+        impl_->moving.erase(impl_->moving.begin() + ptrdiff_t(i));
+    }
     c.physics_ = nullptr;
     c.id_ = 0;
     c.body_.reset();
@@ -309,12 +313,16 @@ void PhysicsWorld::SyncTransforms() {
     const bool bodies = bodiesChanged_;
     ++fullSyncs_;
     moving_.clear();
+    impl_->moving.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         SyncOne(*colliders_[i], false);
         unsigned v = transforms_[i]->version();
         if (v != versions_[i]) lastMoved_[i] = fullSyncs_;
         versions_[i] = v;
-        if (fullSyncs_ - lastMoved_[i] < kMovingSyncs) moving_.push_back(colliders_[i]);
+        if (fullSyncs_ - lastMoved_[i] < kMovingSyncs) {
+            moving_.push_back(colliders_[i]);
+            impl_->moving.push_back({transforms_[i], colliders_[i]->body_->version});
+        }
     }
     fresh_.clear();
     if (bodies) {
@@ -328,8 +336,16 @@ void PhysicsWorld::SyncMoved() {
         SyncTransforms();
         return;
     }
-    for (Collider* c : moving_)
-        if (c->transform().version() != c->body_->version) SyncOne(*c, false);
+    // An entry's version is one its body was synced at; versions only grow, so while the
+    // transform still shows it the body is current (whoever synced it since).
+    auto& moving = impl_->moving;
+    for (size_t i = 0; i < moving.size(); ++i) {
+        const unsigned v = moving[i].transform->version();
+        if (v == moving[i].synced) continue;
+        Collider& c = *moving_[i];
+        if (v != c.body_->version) SyncOne(c, false);
+        moving[i].synced = c.body_->version;
+    }
     for (Collider* c : fresh_) SyncOne(*c, false);
 }
 

@@ -1,5 +1,7 @@
 #include "characters/Hider.h"
 
+#include <algorithm>
+
 #include "characters/CageEffect.h"
 #include "characters/CharacterManager.h"
 #include "characters/MovingEffect.h"
@@ -14,6 +16,36 @@
 
 using namespace engine;
 using physics::Layers;
+
+namespace {
+
+// Every hider whose state is Caught, in no particular order. Never freed: a hider destroyed
+// during static teardown still removes itself.
+std::vector<Hider*>& CaughtHiders() {
+    static auto* caught = new std::vector<Hider*>();
+    return *caught;
+}
+
+void ForgetCaught(Hider& h) {
+    auto& caught = CaughtHiders();
+    auto it = std::find(caught.begin(), caught.end(), &h);
+    if (it == caught.end()) return;
+    *it = caught.back();
+    caught.pop_back();
+}
+
+}  // namespace
+
+Hider::StateField::~StateField() {
+    if (value_ == State::Caught) ForgetCaught(owner_);
+}
+
+Hider::StateField& Hider::StateField::operator=(State value) {
+    if (value == State::Caught && value_ != State::Caught) CaughtHiders().push_back(&owner_);
+    if (value != State::Caught && value_ == State::Caught) ForgetCaught(owner_);
+    value_ = value;
+    return *this;
+}
 
 void Hider::OnCreate() {
     waterLayer = Layers::NameToLayer(LayerNames::Water);
@@ -91,6 +123,17 @@ void Hider::GetReleased(Hider& subject) {
 void Hider::CheckRescueHiders() {
     if (!hiders) return;
     const Vec3 here = transform().position();
+    // The walk below releases only caught, rescuable hiders within reach, and reads nothing
+    // else until it releases one; when no caught hider anywhere passes the same tests it
+    // would do nothing. (A hider being destroyed is still counted here; the walk skips it.)
+    bool anyInReach = false;
+    for (Hider* other : CaughtHiders()) {
+        if (other == this || !other->canBeRescued) continue;
+        if (glm::distance(here, other->transform().position()) >= rescueDistance) continue;
+        anyInReach = true;
+        break;
+    }
+    if (!anyInReach) return;
     // By index with the count read at every step: a release handler may change the list.
     for (size_t i = 0; i < hiders->size(); ++i) {
         Hider* other = (*hiders)[i].get();

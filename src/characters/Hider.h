@@ -37,6 +37,24 @@ class Hider : public Character {
 public:
     enum class State : int32_t { Idle = 0, Move = 1, Caught = 2, Win = 3 };
 
+    // The hider's state field: reads, compares and assigns like a State. Every assignment
+    // keeps the set of caught hiders current, so the rescue pass can tell cheaply that no
+    // caught hider is near enough to release and skip the walk over the whole list.
+    class StateField {
+    public:
+        explicit StateField(Hider& owner) : owner_(owner) {}
+        StateField(const StateField&) = delete;
+        ~StateField();
+        StateField& operator=(const StateField& other) { return *this = other.value_; }
+        StateField& operator=(State value);
+        operator State() const { return value_; }
+        friend bool operator==(const StateField& a, State b) { return a.value_ == b; }
+
+    private:
+        Hider& owner_;
+        State value_ = State::Idle;
+    };
+
     // Skin id, e.g. "hider_1".
     std::string id;
     // A caught hider nearer than this (units) is released by this one.
@@ -73,7 +91,7 @@ public:
     // Physics steps seen.
     int fixedUpdateFrameCount = 0;
     int waterLayer = -1;
-    State state = State::Idle;
+    StateField state{*this};
     // The match's seeker and hiders, taken at StartGame (the roster's).
     engine::Ref<Seeker> seeker;
     std::shared_ptr<HiderList> hiders;

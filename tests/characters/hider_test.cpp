@@ -39,6 +39,79 @@ TEST_F(CharacterTest, AFreeHiderReleasesEveryRescuableCaughtHiderWithinItsRescue
     EXPECT_EQ(locked.state, Hider::State::Caught);
 }
 
+// However a hider came to be caught, the next rescue pass releases it.
+struct CaughtHowCase {
+    const char* name;
+    void (*cage)(Hider& caged, Hider& otherCaught);
+};
+
+class CaughtHowTest : public CharacterTest, public ::testing::WithParamInterface<CaughtHowCase> {};
+
+TEST_P(CaughtHowTest, ACaughtHiderIsReleasedInTheNextPassHoweverItsStateWasSet) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& caged = AddHider({0.1f, 0, 0});
+    Hider& farCaught = AddHider({5, 0, 0});
+    farCaught.GetCaught();
+    for (Hider* h : {&caged, &farCaught}) h->canRescueOthers = false;
+    rescuer.StartGame();
+    t.Step();
+    ASSERT_EQ(caged.state, Hider::State::Idle);
+
+    GetParam().cage(caged, farCaught);
+    t.Step();
+
+    EXPECT_EQ(caged.state, Hider::State::Idle);
+    EXPECT_EQ(farCaught.state, Hider::State::Caught);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaughtHowTest,
+    ::testing::Values(CaughtHowCase{"GetCaught", [](Hider& h, Hider&) { h.GetCaught(); }},
+                      CaughtHowCase{"AssignedCaught", [](Hider& h, Hider&) { h.state = Hider::State::Caught; }},
+                      CaughtHowCase{"CopiedFromACaughtHider", [](Hider& h, Hider& other) { h.state = other.state; }},
+                      CaughtHowCase{"CaughtReleasedAndCaughtAgain",
+                                    [](Hider& h, Hider&) {
+                                        h.state = Hider::State::Caught;
+                                        h.state = Hider::State::Move;
+                                        h.GetCaught();
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterTest, AHiderCaughtByAReleaseHandlerLaterInTheListIsReleasedInTheSamePass) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& first = AddHider({0.1f, 0, 0});
+    Hider& second = AddHider({-0.1f, 0, 0});
+    for (Hider* h : {&first, &second}) h->canRescueOthers = false;
+    first.GetCaught();
+    std::vector<Release> releases;
+    first.OnGetReleased.Attach([&](Hider& by, Hider& who) {
+        releases.push_back({&by, &who});
+        second.GetCaught();
+    });
+    second.OnGetReleased.Attach([&](Hider& by, Hider& who) { releases.push_back({&by, &who}); });
+    rescuer.StartGame();
+
+    t.Step();
+
+    EXPECT_EQ(releases, (std::vector<Release>{{&rescuer, &first}, {&rescuer, &second}}));
+}
+
+TEST_F(CharacterTest, ADestroyedCaughtHiderLeavesTheOthersRescuable) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& gone = AddHider({0.1f, 0, 0});
+    gone.GetCaught();
+    engine::Destroy(gone.gameObject());
+    t.Step();
+    Hider& caged = AddHider({-0.1f, 0, 0});
+    caged.canRescueOthers = false;
+    caged.GetCaught();
+    rescuer.StartGame();
+
+    t.Step();
+
+    EXPECT_EQ(caged.state, Hider::State::Idle);
+}
+
 struct RescuerCase {
     const char* name;
     bool started;
