@@ -29,6 +29,7 @@ float EnemyController::RotationSpeed() const { return _config->GetValue(Game::Co
 
 void EnemyController::Live(bool isVictim) {
     if (engine::nav::NavAgent* agent = _view->MeshAgent()) {
+        agent->SetEnabled(true);  // back in the crowd after a rescue
         agent->speed = Speed();
         agent->angularSpeed = RotationSpeed();
         agent->acceleration = kImmediateAcceleration;

@@ -1,6 +1,7 @@
 #include "loop2/units/PlayerController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
 #include "loop2/units/PlayerLinks.h"
 #include "loop2/units/PlayerLiveState.h"
 #include "loop2/units/UnitView.h"
@@ -22,6 +23,7 @@ engine::Vec2 PlayerController::Position() const { return _view->Position(); }
 bool PlayerController::IsDied() const { return _view->IsDied(); }
 
 void PlayerController::Live(bool isVictim) {
+    if (engine::nav::NavAgent* agent = _view->MeshAgent()) agent->SetEnabled(true);  // left the crowd when caught
     _view->SetIsVictim(isVictim);
     _view->SetIsAI(false);
     _view->SetIsVissible(true);

@@ -59,10 +59,12 @@ UnitView& BuildUnit(engine::World& world, const UnitDef& def) {
     parts.enemyBehaviour = &graph;
     parts.capsuleCollider = &capsule;
     parts.meshAgent = agent;
+    // Everything else of the body (eyes, pupils, the shadow disc) is drawn and hidden with it: an
+    // invisible hider must not give itself away by its shadow.
     for (engine::render::MeshRenderer* r : visual.GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
         if (r->gameObject().name() == "Body")
             parts.meshRenderer = r;
-        else if (r->gameObject().name() != "Shadow")
+        else
             parts.bodyParts.push_back(r);
     }
 

@@ -62,6 +62,10 @@ void UnitView::Die() {
     SetIsAI(false);
     SetIsVictim(false);
     SetViewsActive(false);
+    // In the crowd the caged unit's agent would keep every other agent a radius sum (0.6) from
+    // its centre, farther than the rescue reach (the capsule radius at the feet): it leaves the
+    // crowd until the unit lives again.
+    if (_meshAgent) _meshAgent->SetEnabled(false);
 }
 
 void UnitView::FireNodeEnter(Enemy::Node& node) { _nodeEntered.Invoke(node); }

@@ -9,7 +9,9 @@
 //   IsAI       the node graph player (an Animator whose states carry enemy behaviour nodes)
 //              enabled or not.
 //   Die()      plays "Died", shows the body (the visibility flag is kept), turns the node graph
-//              off and makes the unit a non-victim on "Default" with its view cones off.
+//              off and makes the unit a non-victim on "Default" with its view cones off. Its
+//              navigation agent is disabled (it leaves the crowd) so that the caged unit pushes
+//              nobody away and rescuers can stand on it; a controller's Live enables it again.
 //   GetSeenVictim()  none for a victim; otherwise the cone's answer, else the disc's.
 //   NodeEntered      raised by a behaviour node of the graph when the graph enters it.
 //
@@ -52,7 +54,7 @@ struct UnitViewParts {
     RadarView* radar = nullptr;
     CircleRadarView* circleRadar = nullptr;
     engine::render::MeshRenderer* meshRenderer = nullptr;  // the body; its first material is the base
-    std::vector<engine::render::MeshRenderer*> bodyParts;  // drawn and hidden with the body (eyes)
+    std::vector<engine::render::MeshRenderer*> bodyParts;  // drawn and hidden with the body (eyes, shadow)
     engine::physics::CapsuleCollider* capsuleCollider = nullptr;
     engine::nav::NavAgent* meshAgent = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,57 @@ TEST(Loop2Rescues, TouchingTheCaughtPlayerPaysTheRescuerButLeavesThePlayerCaught
     EXPECT_EQ(counter.coins[0].first, &friendUnit);
     EXPECT_GE(counter.sounds, 1);
 }
+
+// A hider reaching a cage on a walkable floor, with navigation agents on every unit as the
+// levels have them: the crowd must not keep it away from the caged unit.
+struct ReachCase {
+    const char* name;
+    bool byAgent;  // true: an AI hider walking with its agent; false: a unit moved directly (the player's stick)
+};
+
+class Loop2RescueReach : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(Loop2RescueReach, AHiderWalkingToACageFreesIt) {
+    ManagersFixture f;
+    f.Floor(10.0f);
+    UnitView& seeker = f.Unit({.name = "Seeker", .position = {8.0f, 8.0f}, .behaviour = nullptr});
+    UnitView& caged = f.Unit({.name = "Caged", .position = {0.0f, 0.0f}, .behaviour = nullptr});
+    UnitView& rescuer = f.Unit({.name = "Rescuer", .position = {4.0f, 0.0f}, .behaviour = nullptr});
+    f.gameManager->CreatePlayer(seeker, false);
+    f.gameManager->CreateEnemy(caged, true);
+    if (GetParam().byAgent) {
+        f.gameManager->CreateEnemy(rescuer, true);
+    } else {
+        rescuer.SetIsVictim(true);
+    }
+    f.Add(std::make_unique<Game::CagesManager>(), *f.view);
+    f.Add(std::make_unique<Game::RescueUnitsManager>(), *f.level);
+    Counter counter;
+    counter.Hook(*f.gameManager);
+    f.t.RunFor(3.1);  // past the reload; every agent has joined the crowd
+    ASSERT_TRUE(caged.MeshAgent()->isOnNavMesh());
+    f.gameManager->Kill(caged);
+    f.t.RunFor(0.2);
+
+    if (GetParam().byAgent) {
+        ASSERT_TRUE(rescuer.MeshAgent()->SetDestination({0.0f, 0.0f, 0.0f}));
+    }
+    const bool freed = f.RunUntil([&] {
+        if (!GetParam().byAgent) {
+            const engine::Vec2 at = rescuer.Position();
+            rescuer.SetPosition({std::max(0.0f, at.x - 4.0f / 60.0f), at.y});
+        }
+        return counter.rescued > 0;
+    }, 4.0);
+    EXPECT_TRUE(freed) << "the rescuer stopped " << glm::distance(rescuer.Position(), caged.Position())
+                       << " from the cage's centre";
+    EXPECT_FALSE(caged.IsDied());
+    EXPECT_TRUE(caged.MeshAgent()->enabled()) << "alive again, the unit walks with its agent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Loop2RescueReach,
+                         testing::Values(ReachCase{"AnAIHiderWithItsAgent", true}, ReachCase{"AUnitMovedDirectly", false}),
+                         [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 TEST(Loop2Coins, TwoCoinsUnderOneUnitAreBothCollectedInTheSamePostTick) {
     ManagersFixture f;

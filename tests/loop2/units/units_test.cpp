@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoopFixture.h"
@@ -23,6 +24,17 @@ const int kDefaultLayer = Game::Utilities::LayerUtils::GetVictimLayer(false);
 
 UnitView& Plain(LoopFixture& f, const char* name, engine::Vec2 at = {0.0f, 0.0f}) {
     return f.Unit({.name = name, .position = at, .behaviour = nullptr, .navAgent = false});
+}
+
+// Renderers of the unit's body ("Visual": body, eyes, pupils, shadow) drawn, and how many there are.
+std::pair<int, int> DrawnBodyParts(UnitView& unit) {
+    int drawn = 0, total = 0;
+    for (engine::render::MeshRenderer* r : unit.meshRenderer()->transform().parent()->gameObject()
+                                               .GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
+        ++total;
+        if (r->enabled()) ++drawn;
+    }
+    return {drawn, total};
 }
 
 // What a UNIT_KILLED or UNIT_RESCUED listener saw of the unit when it was called.
@@ -107,6 +119,8 @@ TEST_P(UnitRescue, GivesAFreshEnemyAndKeepsTheHidersVisibility) {
     EXPECT_NE(f.gameManager->GetEnemy(0)->CurrentState(), nullptr);
     EXPECT_EQ(hider.IsVissible(), visible);
     EXPECT_EQ(hider.meshRenderer()->enabled(), visible);
+    const auto [drawn, total] = DrawnBodyParts(hider);
+    EXPECT_EQ(drawn, visible ? total : 0) << "every part of the body, its shadow too, follows the visibility";
     EXPECT_EQ(hider.GetAnimationType(), AnimationType::Idle);
     EXPECT_EQ(hider.gameObject().layer(), kVictimLayer);
     EXPECT_TRUE(hider.IsAI());
@@ -289,6 +303,21 @@ TEST(AnimationUnitView, PlayingTheSameTypeAgainDoesNotRestartIt) {
     EXPECT_FLOAT_EQ(unit.animator()->GetCurrentAnimatorStateInfo(0).normalizedTime, playing);
     unit.Idle();
     EXPECT_TRUE(unit.animator()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST(UnitView, AnInvisibleUnitDrawsNoPartOfItsBodyNotEvenItsShadow) {
+    LoopFixture f;
+    UnitView& hider = Plain(f, "Hider");
+    const int total = DrawnBodyParts(hider).second;
+    ASSERT_GE(total, 4) << "body, eyes and shadow";
+    hider.SetIsVissible(false);
+    EXPECT_EQ(DrawnBodyParts(hider).first, 0);
+    hider.SetIsVissible(true);
+    EXPECT_EQ(DrawnBodyParts(hider).first, total);
+    hider.SetIsVissible(false);
+    f.gameManager->CreateEnemy(hider, true);
+    f.gameManager->Kill(hider);
+    EXPECT_EQ(DrawnBodyParts(hider).first, total) << "a dead unit is drawn whole";
 }
 
 TEST(UnitView, OutlineIsTheBaseMaterialFollowedByTheGivenOnes) {
