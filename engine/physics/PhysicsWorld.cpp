@@ -204,6 +204,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.id_ = nextId_++;
     c.body_ = std::make_unique<ColliderBody>();
     c.body_->object.setUserPointer(&c);
+    c.body_->mover = IsMover(c);  // registered from OnEnable, so the object is fully built
     SyncOne(c, true);
     impl_->world.addCollisionObject(&c.body_->object);
     ++impl_->addedSinceOptimize;
@@ -494,13 +495,13 @@ void PhysicsWorld::StepTriggers() {
     if (im.optimizeInSteps > 0 && --im.optimizeInSteps == 0) im.broadphase.optimize();
     im.broadphase.calculateOverlappingPairs(&im.dispatcher);
 
-    auto hasBody = [](const Collider& c) { return c.body_->rigidbody != nullptr || IsMover(c); };
-    auto isTrigger = [](const Collider& c) { return c.isTrigger && !IsMover(c); };
+    auto hasBody = [](const Collider& c) { return c.body_->rigidbody != nullptr || c.body_->mover; };
+    auto isTrigger = [](const Collider& c) { return c.isTrigger && !c.body_->mover; };
     auto sameBody = [](const Collider& a, const Collider& b) {
         Rigidbody* ra = a.body_->rigidbody;
         if (ra && ra == b.body_->rigidbody) return true;
-        if (IsMover(a) && IsDescendantOrSelf(b.gameObject(), a.gameObject())) return true;
-        if (IsMover(b) && IsDescendantOrSelf(a.gameObject(), b.gameObject())) return true;
+        if (a.body_->mover && IsDescendantOrSelf(b.gameObject(), a.gameObject())) return true;
+        if (b.body_->mover && IsDescendantOrSelf(a.gameObject(), b.gameObject())) return true;
         return false;
     };
 

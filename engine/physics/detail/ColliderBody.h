@@ -35,6 +35,7 @@ struct ColliderBody {
     unsigned version = 0;
     bool synced = false;
     Rigidbody* rigidbody = nullptr;  // cached attachedRigidbody
+    bool mover = false;              // the collider is a CapsuleMover (its type never changes)
 };
 
 struct ColliderAccess {
