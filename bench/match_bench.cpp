@@ -165,9 +165,16 @@ void BM_StressArenaFrame(benchmark::State& state) {
     Arena arena(static_cast<int>(state.range(0)));
     for (auto _ : state) arena.world.Tick(kFrame);
     int caught = 0;
-    for (auto& h : *CharacterManager::Instance().hiders) caught += h && h->state == Hider::State::Caught;
+    double poses = 0.0;  // the same run must end in the same places before and after an optimisation
+    for (auto& h : *CharacterManager::Instance().hiders) {
+        if (!h) continue;
+        caught += h->state == Hider::State::Caught;
+        const engine::Vec3 p = h->transform().position();
+        poses += static_cast<double>(p.x) + 3.0 * static_cast<double>(p.z);
+    }
     state.counters["hiders"] = arena.hiders;
     state.counters["caught"] = caught;
+    state.counters["poses"] = poses;
     state.counters["agents"] = engine::nav::NavigationSystem::Of(arena.world).agentCount();
 }
 BENCHMARK(BM_StressArenaFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
