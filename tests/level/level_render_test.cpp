@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "GlTestContext.h"
 #include "characters/CharacterPoints.h"
 #include "characters/LevelController.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "level/level.h"
 
@@ -41,9 +41,8 @@ TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
     const LevelDef& def = levels.def(shot.level);
 
     World world;
+    ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({540, 960});
     SceneObject& root = levels.templateAt(shot.level).Instantiate(world, {0, 0, 40});
     auto& level = *root.GetComponent<LevelController>();
     // The look the match driver gives a level: background from the walls, fog from the floor.

@@ -8,9 +8,9 @@
 
 #include <stb_image.h>
 
+#include "GlTestContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "paint/paint.h"
 
@@ -46,19 +46,11 @@ void ExpectNear(glm::u8vec4 got, const Color& want) {
     EXPECT_NEAR(got.b, want.b * 255, 4);
 }
 
-class CaptureGl : public ::testing::Test {
+class CaptureGl : public gltest::SharedGlContextTest {
 protected:
-    static void SetUpTestSuite() { context_ = new OffscreenGlContext(64, 64); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+    void SetUpWithGl() override {
         auto& rs = RenderSystem::Of(world);
-        ASSERT_TRUE(rs.UseGL());
-        rs.SetDrawableSize({90, 160});
+        ASSERT_TRUE(gltest::UseGl(world, {90, 160}));
         rs.settings.fog = false;
         dir = fs::temp_directory_path() / ("paint_capture_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -73,12 +65,9 @@ protected:
         world.Tick(1.0f / 60);
     }
 
-    static OffscreenGlContext* context_;
     World world;
     fs::path dir;
 };
-
-OffscreenGlContext* CaptureGl::context_ = nullptr;
 
 TEST_F(CaptureGl, SpaceSavesTheCamerasPictureAsA1080By1920Png) {
     auto& camObj = world.CreateObject("Main Camera");

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "GlTestContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "paint/PaintDemoScene.h"
 #include "paint/paint.h"
@@ -20,9 +20,8 @@ TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     OffscreenGlContext gl(540, 960);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     World world;
+    ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({540, 960});
     const fs::path dir = fs::temp_directory_path() / ("paint_demo_" + std::to_string(::getpid()));
     BuildPaintDemoScene(world, dir.string());
     world.Tick(1.0f / 60);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "GlTestContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "paint/paint.h"
 
@@ -21,16 +21,9 @@ const Color kStroke = colors::kRed;
 // Texel (x, y) of the quad's original picture: a two-colour gradient, so every texel is known.
 glm::u8vec4 Original(int x, int y) { return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 200, 255}; }
 
-class PaintGl : public ::testing::Test {
+class PaintGl : public gltest::SharedGlContextTest {
 protected:
-    static void SetUpTestSuite() { context_ = new OffscreenGlContext(64, 64); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+    void SetUpWithGl() override {
         ASSERT_TRUE(RenderSystem::Of(world).UseGL());
     }
 
@@ -94,14 +87,11 @@ protected:
 
     static bool IsStroke(glm::u8vec4 p) { return p.r > 240 && p.g < 15 && p.b < 15; }
 
-    static OffscreenGlContext* context_;
     World world;
     Camera* camera = nullptr;
     PaintedSubject* subject = nullptr;
     float quadSize = 1.0f;
 };
-
-OffscreenGlContext* PaintGl::context_ = nullptr;
 
 struct ScreenCase {
     const char* name;

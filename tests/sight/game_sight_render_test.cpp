@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GlTestContext.h"
 #include "TestWorld.h"
 #include "characters/CharacterManager.h"
 #include "characters/Seeker.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "game/GameFlow.h"
 #include "game/GameScene.h"
@@ -26,9 +26,8 @@ TEST_P(GameSight, ConeFollowsTheSeekerOnceTheClockRuns) {
     OffscreenGlContext gl(540, 960);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     TestWorld t;
+    ASSERT_TRUE(gltest::UseGl(t.world, {540, 960}));
     auto& rs = RenderSystem::Of(t.world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({540, 960});
     const char* content = std::getenv("HIDESEEK_CONTENT");
     std::vector<std::string> errors;
     GameSceneOptions options;

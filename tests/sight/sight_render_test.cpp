@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "GlTestContext.h"
 #include "TestWorld.h"
 #include "engine/physics/physics.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "sight/sight.h"
 
@@ -21,16 +21,9 @@ namespace {
 // x 0..3 at z = 0 and cuts the right half of its cone.
 constexpr Vec3 kSeekerAt{0.0f, 0.0f, -3.0f};
 
-class SightScene : public ::testing::Test {
+class SightScene : public gltest::SharedGlContextTest {
 protected:
-    static void SetUpTestSuite() { context_ = new OffscreenGlContext(64, 64); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+    void SetUpWithGl() override {
         ASSERT_TRUE(rs().UseGL());
         rs().settings.fog = false;
     }
@@ -126,15 +119,12 @@ protected:
         return (dir / name).string();
     }
 
-    static OffscreenGlContext* context_;
     TestWorld t;
     World& world = t.world;
     Camera* view = nullptr;
     SceneObject* seeker = nullptr;
     RadarVisualizer* radar = nullptr;
 };
-
-OffscreenGlContext* SightScene::context_ = nullptr;
 
 struct FloorCase {
     const char* name;

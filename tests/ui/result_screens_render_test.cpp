@@ -9,12 +9,12 @@
 #include <iostream>
 #include <string>
 
+#include "GlTestContext.h"
 #include "TestWorld.h"
 #include "characters/CharacterManager.h"
 #include "characters/Hider.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/platform/Application.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/GameScene.h"
@@ -76,9 +76,7 @@ public:
 
 TEST_F(ScreensRender, every_screen_of_a_level_is_drawn_and_readable) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
-    auto& rs = RenderSystem::Of(t.world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({kWidth, kHeight});
+    ASSERT_TRUE(gltest::UseGl(t.world, {kWidth, kHeight}));
     const std::string content = content::ContentFolder::DefaultRoot().string();
     if (auto settings = platform::Settings::Load(content + "/settings.json"))
         platform::Application::Of(t.world).SetSettings(*settings);

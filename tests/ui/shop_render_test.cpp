@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "GlTestContext.h"
 #include "TestWorld.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
 #include "engine/input/Input.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "level/SkinDef.h"
@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         if (!gl.ok()) GTEST_SKIP() << gl.error();
         t.world.MakeCurrent();
-        auto& rs = render::RenderSystem::Of(t.world);
-        ASSERT_TRUE(rs.UseGL());
-        rs.SetDrawableSize(kPhone);
+        ASSERT_TRUE(gltest::UseGl(t.world, kPhone));
         input::Input::Of(t.world).SetScreenSize(Vec2(kPhone));
         ASSERT_TRUE(ui::UiSystem::Of(t.world).LoadFont());
         UserData::Load(true);

@@ -1,9 +1,9 @@
 // Particles on real OpenGL (offscreen driver): billboards and floor decals reach the screen.
 #include <gtest/gtest.h>
 
+#include "GlTestContext.h"
 #include "engine/core/core.h"
 #include "engine/fx/fx.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -14,18 +14,11 @@ namespace {
 
 constexpr Color kSky{0.2f, 0.4f, 0.8f, 1.0f};
 
-class ParticlesGl : public ::testing::Test {
+class ParticlesGl : public gltest::SharedGlContextTest {
 protected:
-    static void SetUpTestSuite() { context_ = new OffscreenGlContext(64, 64); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-    void SetUp() override {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+    void SetUpWithGl() override {
         RenderSystem& rs = RenderSystem::Of(world);
-        ASSERT_TRUE(rs.UseGL());
-        rs.SetDrawableSize({64, 64});
+        ASSERT_TRUE(gltest::UseGl(world, {64, 64}));
         rs.settings.fog = false;
         rs.settings.backgroundColor = kSky;
         auto& cam = world.CreateObject("Camera");
@@ -45,7 +38,6 @@ protected:
         return n;
     }
     World world;
-    static inline OffscreenGlContext* context_ = nullptr;
 };
 
 TEST_F(ParticlesGl, ABillboardParticleFacesTheCameraAndIsDrawn) {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "GlTestContext.h"
 #include "app/DemoScene.cpp"
-#include "engine/render/OffscreenGlContext.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ TEST(DemoScene, DrawsAnArenaWithBothCharactersOnScreen) {
     OffscreenGlContext gl(540, 960);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     World world;
+    ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize({540, 960});
     BuildDemoScene(world);
     std::string path = (std::filesystem::temp_directory_path() / "demo_scene.png").string();
     rs.RequestScreenshot(path);

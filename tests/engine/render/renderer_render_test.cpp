@@ -6,8 +6,8 @@
 
 #include <stb_image.h>
 
+#include "GlTestContext.h"
 #include "engine/core/Log.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -17,18 +17,10 @@ namespace {
 
 constexpr Color kSky{0.2f, 0.4f, 0.8f, 1.0f};
 
-class GlRender : public ::testing::Test {
+class GlRender : public gltest::SharedGlContextTest {
 protected:
-    static void SetUpTestSuite() { context_ = new OffscreenGlContext(64, 64); }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
-        ASSERT_TRUE(rs().UseGL());
-        rs().SetDrawableSize({64, 64});
+    void SetUpWithGl() override {
+        ASSERT_TRUE(gltest::UseGl(world, {64, 64}));
         rs().settings.fog = false;
         rs().settings.backgroundColor = kSky;
         camera = &world.CreateObject("Camera").AddComponent<Camera>();
@@ -59,12 +51,9 @@ protected:
         EXPECT_NEAR(got.b, want.b, tol);
     }
 
-    static OffscreenGlContext* context_;
     World world;
     Camera* camera = nullptr;
 };
-
-OffscreenGlContext* GlRender::context_ = nullptr;
 
 TEST_F(GlRender, ARedBoxInFrontOfTheCameraReadsRedAtTheImageCentre) {
     AddBox({0, 0, 5}, colors::kRed);

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
+#include "GlTestContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
@@ -205,9 +205,8 @@ TEST_P(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
     render::OffscreenGlContext gl(size.x, size.y);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     World world;
+    ASSERT_TRUE(gltest::UseGl(world, size));
     auto& rs = render::RenderSystem::Of(world);
-    ASSERT_TRUE(rs.UseGL());
-    rs.SetDrawableSize(size);
     auto& input = input::Input::Of(world);
     input.SetScreenSize(Vec2(size));
     auto& ui = UiSystem::Of(world);

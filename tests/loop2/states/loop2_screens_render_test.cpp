@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GlTestContext.h"
 #include "Loop2Fixture.h"
 #include "engine/render/Image.h"
-#include "engine/render/OffscreenGlContext.h"
 #include "engine/render/RenderSystem.h"
 #include "loop2/states/GameMenuState.h"
 #include "loop2/states/GamePlayHideState.h"
@@ -43,9 +43,7 @@ TEST(Loop2Screens, MenuHideMatchSeekMatchAndEndScreenAreDrawn) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     Loop2Fixture f;
     ASSERT_TRUE(f.built);
-    auto& render = engine::render::RenderSystem::Of(f.t.world);
-    ASSERT_TRUE(render.UseGL());
-    render.SetDrawableSize({540, 960});
+    ASSERT_TRUE(gltest::UseGl(f.t.world, {540, 960}));
     Shots shots(f);
 
     ASSERT_TRUE(f.RunUntilState<Game::States::GameMenuState>());

@@ -1,0 +1,55 @@
+#pragma once
+// GlTestContext: the offscreen OpenGL set-up shared by the render tests (run them with
+// SDL_VIDEODRIVER=offscreen). Header-only on purpose: only the render test programs link
+// engine_render, the test_support library does not.
+//
+// SharedGlContextTest is a fixture base that makes one 64 x 64 context per test suite and
+// skips every test of the suite when there is none; put per-test set-up in SetUpWithGl().
+// UseGl switches a world's renderer to OpenGL and sets its drawable size, for ASSERT_TRUE.
+//
+//   class MyGl : public gltest::SharedGlContextTest {
+//       void SetUpWithGl() override { ASSERT_TRUE(gltest::UseGl(world, {64, 64})); }
+//       engine::World world;
+//   };
+//   engine::render::OffscreenGlContext gl(540, 960);   // or a context of a test's own
+//   if (!gl.ok()) GTEST_SKIP() << gl.error();
+#include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/OffscreenGlContext.h"
+#include "engine/render/RenderSystem.h"
+
+namespace gltest {
+
+// Makes `world` draw with OpenGL on a drawable of `size` pixels. Needs a current context;
+// fails (and leaves the size alone) when the renderer cannot switch.
+inline ::testing::AssertionResult UseGl(engine::World& world, glm::ivec2 size) {
+    auto& rs = engine::render::RenderSystem::Of(world);
+    if (!rs.UseGL()) return ::testing::AssertionFailure() << "RenderSystem::UseGL() failed";
+    rs.SetDrawableSize(size);
+    return ::testing::AssertionSuccess();
+}
+
+// One context for all tests of a suite (made before the first, freed after the last), so
+// the worlds of the tests, which free their GL objects as they go, never outlive it.
+class SharedGlContextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { context_ = new engine::render::OffscreenGlContext(64, 64); }
+    static void TearDownTestSuite() {
+        delete context_;
+        context_ = nullptr;
+    }
+
+    void SetUp() final {
+        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+        SetUpWithGl();
+    }
+    // The test's own set-up; runs only with a context current.
+    virtual void SetUpWithGl() {}
+
+    static inline engine::render::OffscreenGlContext* context_ = nullptr;
+};
+
+}  // namespace gltest
