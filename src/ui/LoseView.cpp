@@ -15,18 +15,8 @@ namespace pal = screenkit::palette;
 
 LoseView& LoseView::Create(engine::World& world) {
     Canvas& canvas = CreateCanvas(world, "LoseView", 20);
-    RectTransform& root = screenkit::FullScreen(canvas.rectTransform(), "Screen");
-    Image& dim = CreateImage(root, "Dim", {0.12f, 0.04f, 0.14f, 0.55f});
-    dim.rectTransform().Stretch();  // catches touches meant for the level behind
-
-    Image& cardImage = screenkit::Card(root, "Panel", {940, 1320});
-    RectTransform& card = cardImage.rectTransform();
-    card.anchoredPosition = {0, -40};
-    Image& ribbon = screenkit::Pill(card, "Ribbon", pal::kRed, {0.5f, 1}, {0, 0}, {640, 150});
-    ribbon.outlineWidth = 8;
-    ribbon.outlineColor = {1, 1, 1, 1};
-    ribbon.shadowOffset = {0, -10};
-    screenkit::Title(ribbon.rectTransform(), "Title", "YOU LOSE", 100, {0.5f, 0.5f}, {0, 4}, {600, 140});
+    auto [root, card] = screenkit::BuildResultFrame(
+        canvas, {{0.12f, 0.04f, 0.14f, 0.55f}, {940, 1320}, pal::kRed, 640, "YOU LOSE", 100});
 
     // Mode pictures and texts: a caged hider (Hide), hiders running off (Seek).
     RectTransform& hideGroup = CreateElement(card, "ObjectModeHide");

@@ -127,4 +127,19 @@ Image& AdBadge(Button& button) {
     return badge;
 }
 
+ResultFrame BuildResultFrame(Canvas& canvas, const ResultFrameDef& def) {
+    RectTransform& root = FullScreen(canvas.rectTransform(), "Screen");
+    Image& dim = CreateImage(root, "Dim", def.dim);
+    dim.rectTransform().Stretch();
+    RectTransform& card = Card(root, "Panel", def.cardSize).rectTransform();
+    card.anchoredPosition = {0, -40};
+    Image& ribbon = Pill(card, "Ribbon", def.ribbonColor, {0.5f, 1}, {0, 0}, {def.ribbonWidth, 150});
+    ribbon.outlineWidth = 8;
+    ribbon.outlineColor = {1, 1, 1, 1};
+    ribbon.shadowOffset = {0, -10};
+    Title(ribbon.rectTransform(), "Title", def.title, def.titleSize, {0.5f, 0.5f}, {0, 4},
+          {def.ribbonWidth - 40, 140});
+    return {root, card};
+}
+
 }  // namespace screenkit

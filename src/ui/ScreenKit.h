@@ -68,6 +68,21 @@ engine::ui::Text& Title(engine::ui::RectTransform& parent, std::string name, std
 // Dark text without an outline, for use on white cards.
 engine::ui::Text& Ink(engine::ui::RectTransform& parent, std::string name, std::string text, float size,
                       engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 box = {800, 110});
+// The frame of a result screen: a full-screen dim that catches touches meant for the level
+// behind, a card ("Panel") a little below centre, and a ribbon with the title on its top edge.
+struct ResultFrameDef {
+    engine::render::Color dim;
+    engine::Vec2 cardSize;
+    engine::render::Color ribbonColor;
+    float ribbonWidth;
+    std::string title;
+    float titleSize;
+};
+struct ResultFrame {
+    engine::ui::RectTransform& root;  // "Screen", under the canvas
+    engine::ui::RectTransform& card;
+};
+ResultFrame BuildResultFrame(engine::ui::Canvas& canvas, const ResultFrameDef& def);
 // The label child ("Text") of a button made by ButtonAt / CreateButton.
 engine::ui::Text* ButtonLabel(engine::ui::Button& button);
 // A small "AD" badge on the top-right corner of a button (rewarded offers).

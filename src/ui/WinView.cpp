@@ -67,18 +67,8 @@ int WinView::MultiplierForAngle(float degrees) {
 
 WinView& WinView::Create(engine::World& world) {
     Canvas& canvas = CreateCanvas(world, "WinView", 20);
-    RectTransform& root = screenkit::FullScreen(canvas.rectTransform(), "Screen");
-    Image& dim = CreateImage(root, "Dim", {0.05f, 0.08f, 0.25f, 0.55f});
-    dim.rectTransform().Stretch();  // catches touches meant for the level behind
-
-    Image& cardImage = screenkit::Card(root, "Panel", {940, 1460});
-    RectTransform& card = cardImage.rectTransform();
-    card.anchoredPosition = {0, -40};
-    Image& ribbon = screenkit::Pill(card, "Ribbon", pal::kGold, {0.5f, 1}, {0, 0}, {700, 150});
-    ribbon.outlineWidth = 8;
-    ribbon.outlineColor = {1, 1, 1, 1};
-    ribbon.shadowOffset = {0, -10};
-    screenkit::Title(ribbon.rectTransform(), "Title", "YOU WIN!", 104, {0.5f, 0.5f}, {0, 4}, {660, 140});
+    auto [root, card] = screenkit::BuildResultFrame(
+        canvas, {{0.05f, 0.08f, 0.25f, 0.55f}, {940, 1460}, pal::kGold, 700, "YOU WIN!", 104});
     for (float side : {-1.0f, 1.0f}) {
         Image& star = screenkit::Icon(card, "Star", ImageShape::Star, pal::kGold, {0.5f, 1}, {side * 400.0f, 30}, {120, 120});
         star.outlineWidth = 6;
