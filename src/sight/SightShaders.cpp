@@ -152,54 +152,45 @@ std::string WithSight(const char* source) {
 
 }  // namespace
 
+namespace {
+
+ShaderDef Opaque(std::string name, std::string fragment) {
+    return {.name = std::move(name), .vertexSource = kVertex, .fragmentSource = std::move(fragment),
+            .tags = {{"RenderType", "Opaque"}}};
+}
+
+// Blended over what is drawn, writing no depth, both faces.
+ShaderDef Transparent(std::string name, std::string fragment) {
+    return {.name = std::move(name),
+            .vertexSource = kVertex,
+            .fragmentSource = std::move(fragment),
+            .tags = {{"RenderType", "Transparent"}},
+            .queue = engine::render::kQueueTransparent,
+            .blend = BlendMode::Alpha,
+            .zWrite = false,
+            .cull = CullMode::Off};
+}
+
+}  // namespace
+
+// Each is registered once, at its first use.
 std::shared_ptr<Shader> SightShaders::Depth() {
-    static std::shared_ptr<Shader> shader;
-    if (!shader) {
-        shader = Shader::Register({.name = "Sight/Depth",
-                                   .vertexSource = kVertex,
-                                   .fragmentSource = kDepthFragment,
-                                   .tags = {{"RenderType", "Opaque"}}});
-    }
+    static const auto shader = Shader::Register(Opaque("Sight/Depth", kDepthFragment));
     return shader;
 }
 
 std::shared_ptr<Shader> SightShaders::View() {
-    static std::shared_ptr<Shader> shader;
-    if (!shader) {
-        shader = Shader::Register({.name = "Sight/View",
-                                   .vertexSource = kVertex,
-                                   .fragmentSource = WithSight(kViewFragment),
-                                   .tags = {{"RenderType", "Transparent"}},
-                                   .queue = engine::render::kQueueTransparent,
-                                   .blend = BlendMode::Alpha,
-                                   .zWrite = false,
-                                   .cull = CullMode::Off});
-    }
+    static const auto shader = Shader::Register(Transparent("Sight/View", WithSight(kViewFragment)));
     return shader;
 }
 
 std::shared_ptr<Shader> SightShaders::Reveal() {
-    static std::shared_ptr<Shader> shader;
-    if (!shader) {
-        shader = Shader::Register({.name = "Sight/Reveal",
-                                   .vertexSource = kVertex,
-                                   .fragmentSource = WithSight(kRevealFragment),
-                                   .tags = {{"RenderType", "Opaque"}}});
-    }
+    static const auto shader = Shader::Register(Opaque("Sight/Reveal", WithSight(kRevealFragment)));
     return shader;
 }
 
 std::shared_ptr<Shader> SightShaders::RevealTransparent() {
-    static std::shared_ptr<Shader> shader;
-    if (!shader) {
-        shader = Shader::Register({.name = "Sight/RevealTransparent",
-                                   .vertexSource = kVertex,
-                                   .fragmentSource = WithSight(kRevealTransparentFragment),
-                                   .tags = {{"RenderType", "Transparent"}},
-                                   .queue = engine::render::kQueueTransparent,
-                                   .blend = BlendMode::Alpha,
-                                   .zWrite = false,
-                                   .cull = CullMode::Off});
-    }
+    static const auto shader =
+        Shader::Register(Transparent("Sight/RevealTransparent", WithSight(kRevealTransparentFragment)));
     return shader;
 }
