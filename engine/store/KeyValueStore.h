@@ -18,9 +18,13 @@
 // What it does not do
 //   - No conversions: a key written as one type and read as another gives the default.
 //   - No implicit flush (not even on destruction): callers decide when data is durable.
-//   - SqliteStore never creates, repairs or overwrites a file that is not a healthy store:
-//     Open returns null with an error naming the file, and the caller carries on with a
-//     MemoryStore (OpenStoreOrMemory does exactly that).
+//   - SqliteStore never repairs or writes into a file that is not a healthy store (not a
+//     database, damaged pages or indexes found by integrity_check, shorter than a header): it
+//     moves it aside to "store.sqlite3.damaged-<n>" with an error logged and starts a new
+//     store. Other failures (read-only, another table layout, disk full, another process
+//     holding the data folder's lock) make Open return null with an error naming the file,
+//     and the caller carries on with a MemoryStore (OpenStoreOrMemory does exactly that).
+//   - One process per data folder: an open store holds an exclusive lock on its folder.
 //   - Not thread-safe: use it from the main thread.
 //
 // Example
@@ -136,6 +140,8 @@ public:
 private:
     struct Impl;
     SqliteStore(std::filesystem::path path, std::unique_ptr<Impl> impl);
+    // Opens and verifies the file; damaged is set when it is not a healthy store.
+    static std::unique_ptr<SqliteStore> OpenLocked(const std::filesystem::path& file, std::string* error, bool& damaged);
     void MarkPending(const std::string& key);
 
     std::filesystem::path path_;

@@ -1,10 +1,15 @@
 // The SQLite back end of the key-value store. The file is verified before anything is
 // written to it (the WAL switch rewrites the header), so a file that is not a healthy store
 // is reported and left exactly as it was.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -43,9 +48,35 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Moves a damaged store (and its journal files) to <name>.damaged-<n>, the first free n, so
+// nothing of it is lost and a new store can take its place. The new name, or "" on failure.
+std::string SetAside(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path aside = file.string() + ".damaged-" + std::to_string(n);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(file, aside, ec);
+        if (ec) return "";
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            if (fs::exists(file.string() + suffix, ec)) fs::rename(file.string() + suffix, aside.string() + suffix, ec);
+        return aside.string();
+    }
+    return "";
+}
+
+// Removes what a failed open created (the file and its journal files), leaving what was there.
+void RemoveCreated(const fs::path& file, bool fileExisted, const std::vector<bool>& sidecarsExisted) {
+    std::error_code ec;
+    const char* suffixes[] = {"-wal", "-shm", "-journal"};
+    for (size_t i = 0; i < 3; ++i)
+        if (!sidecarsExisted[i]) fs::remove(file.string() + suffixes[i], ec);
+    if (!fileExisted) fs::remove(file, ec);
+}
+
 }  // namespace
 
 struct SqliteStore::Impl {
+    int folderLock = -1;  // the data folder, held with an exclusive lock while the store is open
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -56,8 +87,13 @@ struct SqliteStore::Impl {
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
         sqlite3_close_v2(db);
+        if (folderLock >= 0) ::close(folderLock);
     }
-    std::string LastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    std::string LastError() const {
+        if (!db) return "out of memory";
+        if (sqlite3_extended_errcode(db) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC) return "disk full";
+        return sqlite3_errmsg(db);
+    }
 };
 
 SqliteStore::SqliteStore(fs::path path, std::unique_ptr<Impl> impl) : path_(std::move(path)), impl_(std::move(impl)) {}
@@ -80,12 +116,67 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& dataFolder, std::
 
 std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const fs::path& file, std::string* error) {
     const std::string name = file.string();
+    // One process per data folder: a second one would silently overwrite the first's saves.
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(lock);
+        if (busy) {
+            SetError(error, name + ": another hideseek process is using this data folder (it holds the store's lock)");
+            return nullptr;
+        }
+        lock = -1;  // a folder that cannot be locked (some network file systems): open anyway
+    }
+    bool damaged = false;
+    std::unique_ptr<SqliteStore> store = OpenLocked(file, error, damaged);
+    if (damaged) {
+        const std::string reason = error ? *error : name + ": damaged";
+        const std::string aside = SetAside(file);
+        if (aside.empty()) {
+            if (lock >= 0) ::close(lock);
+            return nullptr;  // the error says what is wrong; the file stays where it is
+        }
+        Log::Error("{}; it is kept as {} and a new store starts", reason, aside);
+        store = OpenLocked(file, error, damaged);
+    }
+    if (!store) {
+        if (lock >= 0) ::close(lock);
+        return nullptr;
+    }
+    store->impl_->folderLock = lock;
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenLocked(const fs::path& file, std::string* error, bool& damaged) {
+    const std::string name = file.string();
+    damaged = false;
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
     if (existed && !fs::is_regular_file(file, ec)) {
         SetError(error, name + ": not a regular file, cannot hold the store");
         return nullptr;
     }
+    // SQLite reads a file shorter than its header as an empty database and would write over it.
+    if (existed) {
+        const auto size = fs::file_size(file, ec);
+        if (!ec && size > 0 && size < 512) {
+            SetError(error, name + ": damaged store (" + std::to_string(size) + " bytes, shorter than a database header)");
+            damaged = true;
+            return nullptr;
+        }
+    }
+    std::vector<bool> sidecars;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) sidecars.push_back(fs::exists(name + suffix, ec));
+    struct Cleanup {
+        const fs::path& file;
+        bool existed;
+        const std::vector<bool>& sidecars;
+        bool armed = true;
+        ~Cleanup() {
+            if (armed) RemoveCreated(file, existed, sidecars);
+        }
+    };
 
     auto impl = std::make_unique<Impl>();
     // An existing file is opened without the create flag: a file that vanished meanwhile is
@@ -103,13 +194,15 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const fs::path& file, std::st
     }
 
     // Verify before writing anything: reading the schema fails on a file that is not a
-    // database, quick_check finds damaged pages.
+    // database; integrity_check (the store is small) also finds an index that misses rows.
     {
         Statement check;
-        rc = sqlite3_prepare_v2(impl->db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
+        rc = sqlite3_prepare_v2(impl->db, "PRAGMA integrity_check", -1, &check.stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
-        if (rc == SQLITE_NOTADB) {
-            SetError(error, name + ": not a SQLite database (the file was left as it is)");
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            SetError(error, name + (primary == SQLITE_NOTADB ? ": not a SQLite database" : ": damaged SQLite database (" + impl->LastError() + ")"));
+            damaged = true;
             return nullptr;
         }
         if (rc != SQLITE_ROW) {
@@ -118,10 +211,12 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const fs::path& file, std::st
         }
         std::string result = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
         if (result != "ok") {
-            SetError(error, name + ": damaged SQLite database (" + result + "; the file was left as it is)");
+            SetError(error, name + ": damaged SQLite database (" + result + ")");
+            damaged = true;
             return nullptr;
         }
     }
+    Cleanup cleanup{file, existed, sidecars};
     {
         Statement columns;
         rc = sqlite3_prepare_v2(impl->db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &columns.stmt, nullptr);
@@ -205,6 +300,7 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const fs::path& file, std::st
         SetError(error, name + ": cannot prepare the store (" + s.LastError() + ")");
         return nullptr;
     }
+    cleanup.armed = false;
     if (error) error->clear();
     return store;
 }

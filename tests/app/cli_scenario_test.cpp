@@ -101,6 +101,12 @@ TEST(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
     EXPECT_NE(last.find("\"run_end\""), std::string::npos);
 }
 
+TEST(HideseekCommand, AReportThatCannotBeWrittenToTheEndFailsTheRun) {
+    RunResult r = RunHideseek("--headless --frames 5 --report /dev/full");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the report file /dev/full"), std::string::npos) << r.output;
+}
+
 TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
     RunResult r = RunHideseek("--headless --frames 1 --report /nonexistent-folder/r.jsonl");
     EXPECT_EQ(r.exitCode, 2);
@@ -111,8 +117,9 @@ TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
 
 namespace {
 
-TEST(HideseekCommand, CorruptStoreFileIsReportedAndLeftUntouched) {
-    auto dir = std::filesystem::temp_directory_path() / "hideseek-cli-corrupt";
+TEST(HideseekCommand, CorruptStoreFileIsReportedAndKeptAside) {
+    auto dir = std::filesystem::temp_directory_path() / ("hideseek-cli-corrupt-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string garbage(4096, '\0');
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 131 + 7) % 251);
@@ -121,9 +128,10 @@ TEST(HideseekCommand, CorruptStoreFileIsReportedAndLeftUntouched) {
     RunResult r = RunHideseek("--headless --frames 5 --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("store.sqlite3"), std::string::npos) << "the error names the file:\n" << r.output;
-    std::ifstream in(dir / "store.sqlite3", std::ios::binary);
+    std::ifstream in(dir / "store.sqlite3.damaged-1", std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

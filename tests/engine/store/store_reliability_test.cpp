@@ -1,5 +1,6 @@
 // Durability of the SQLite store: a crash after Flush keeps the flushed values and loses the
-// rest; a file that is not a healthy store is reported and never touched.
+// rest; a damaged store is kept aside and a new one starts; a healthy file the store cannot
+// use is reported and never touched; one process per data folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <random>
 
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 using namespace engine::store;
@@ -100,15 +102,77 @@ std::string RandomBytes(size_t n, unsigned seed) {
     return bytes;
 }
 
+// A store whose kv index misses a row: quick_check passes it, integrity_check does not.
+void MakeIndexMissingARow(const std::filesystem::path& f) {
+    sqlite3* db = nullptr;
+    sqlite3_open(f.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "CREATE INDEX kv_type ON kv(type) WHERE type <> 'int';"
+                 "INSERT INTO kv VALUES('coin', 'int', 5), ('user_data', 'string', '{}');"
+                 "PRAGMA writable_schema=ON;"
+                 "UPDATE sqlite_master SET sql='CREATE INDEX kv_type ON kv(type)' WHERE name='kv_type';",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class DamagedStoreFile : public testing::TestWithParam<BadFile> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreFile,
+    testing::Values(BadFile{"RandomBytes", [](const auto& f) { WriteAll(f, RandomBytes(8192, 7)); }, "not a SQLite database"},
+                    BadFile{"SqliteHeaderThenGarbage",
+                            [](const auto& f) { WriteAll(f, std::string("SQLite format 3\0", 16) + RandomBytes(4080, 11)); },
+                            "damaged"},
+                    BadFile{"OneByte", [](const auto& f) { WriteAll(f, "x"); }, "shorter than a database header"},
+                    BadFile{"IndexMissingARow", MakeIndexMissingARow, "damaged SQLite database"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DamagedStoreFile, IsKeptAsideByteForByteAndANewStoreStarts) {
+    TempFolder folder;
+    const auto file = folder.storeFile();
+    GetParam().make(file);
+    const std::string before = ReadAll(file);
+    ASSERT_FALSE(before.empty());
+
+    engine::LogCapture log;
+    std::string error;
+    auto store = SqliteStore::Open(folder.path(), &error);
+    ASSERT_TRUE(store) << error;
+    const std::string aside = file.string() + ".damaged-1";
+    EXPECT_EQ(ReadAll(aside), before) << "nothing of the damaged file is lost";
+    EXPECT_EQ(log.Count(GetParam().expected), 1) << (log.lines().empty() ? "" : log.lines().front());
+    EXPECT_EQ(log.Count(aside), 1);
+    store->SetInt("music", 0);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+
+    GetParam().make(file.string() + ".next");  // a second damaged file is kept beside the first
+    std::filesystem::rename(file.string() + ".next", file);
+    store = SqliteStore::Open(folder.path(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(ReadAll(aside), before);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged-2"));
+}
+
+TEST(SqliteStoreLock, ASecondOpenOfOneDataFolderIsRefusedUntilTheFirstCloses) {
+    TempFolder folder;
+    auto first = SqliteStore::Open(folder.path(), nullptr);
+    ASSERT_TRUE(first);
+    std::string error;
+    EXPECT_FALSE(SqliteStore::Open(folder.path(), &error));
+    EXPECT_NE(error.find("another hideseek process is using this data folder"), std::string::npos) << error;
+    auto fallback = OpenStoreOrMemory(folder.path(), &error);
+    EXPECT_NE(dynamic_cast<MemoryStore*>(fallback.get()), nullptr);
+    first.reset();
+    EXPECT_TRUE(SqliteStore::Open(folder.path(), &error)) << error;
+}
+
 class BadStoreFile : public testing::TestWithParam<BadFile> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadStoreFile,
     testing::Values(
-        BadFile{"RandomBytes", [](const auto& f) { WriteAll(f, RandomBytes(8192, 7)); }, "not a SQLite database"},
-        BadFile{"SqliteHeaderThenGarbage",
-                [](const auto& f) { WriteAll(f, std::string("SQLite format 3\0", 16) + RandomBytes(4080, 11)); },
-                "store.sqlite3: "},
         BadFile{"DatabaseWithAnotherKvTable",
                 [](const auto& f) {
                     sqlite3* db = nullptr;
