@@ -186,7 +186,8 @@ int RunGame(const RunOptions& options) {
     RunReport::Emit("run_end", {{"frames", ran}, {"matches", options.loop2 ? Loop2MatchesFinished(world) : matches.played()}, {"state_hash", hash}});
     RunReport::SetListener({});
     world.NotifyApplicationQuit();  // the profile saves on quit
-    if (!store->Flush()) engine::Log::Error("the save store could not be written");
-    RunReport::Close();
-    return 0;
+    int exitCode = 0;
+    if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
+    if (!RunReport::Close(&error)) exitCode = Fail(1, error);
+    return exitCode;
 }

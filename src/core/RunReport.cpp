@@ -8,6 +8,8 @@ namespace {
 
 struct ReportState {
     std::unique_ptr<std::ofstream> file;
+    std::string path;
+    bool writeFailed = false;  // a line did not reach the file
     bool print = false;
     int count = 0;
     std::function<void(const std::string&)> listener;
@@ -27,10 +29,19 @@ bool RunReport::Open(const std::string& path, std::string* error) {
         return false;
     }
     State().file = std::move(file);
+    State().path = path;
+    State().writeFailed = false;
     return true;
 }
 
-void RunReport::Close() { State().file.reset(); }
+bool RunReport::Close(std::string* error) {
+    ReportState& s = State();
+    const bool ok = !s.file || (s.file->flush() && !s.writeFailed);
+    if (!ok && error) *error = "cannot write the report file " + s.path + " (is the disk full?)";
+    s.file.reset();
+    s.writeFailed = false;
+    return ok;
+}
 
 void RunReport::SetPrintToConsole(bool print) { State().print = print; }
 
@@ -46,7 +57,7 @@ void RunReport::Emit(const std::string& event, const nlohmann::json& fields) {
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     if (s.file) {
         *s.file << line.dump() << '\n';
-        s.file->flush();
+        if (!s.file->flush()) s.writeFailed = true;
     }
     if (s.print) {
         std::string human = event;

@@ -15,7 +15,9 @@ class RunReport {
 public:
     // Opens the report file (truncating it); false with a message when it cannot be written.
     static bool Open(const std::string& path, std::string* error);
-    static void Close();
+    // Closes the report file; false with a message when a line could not be written (a full
+    // disk, /dev/full), so the run can say so instead of ending as if all were well.
+    static bool Close(std::string* error = nullptr);
     // Whether events are printed to standard output as they happen.
     static void SetPrintToConsole(bool print);
     static void Emit(const std::string& event, const nlohmann::json& fields);
