@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,24 @@ std::string CheckSeed(const std::string& text) {
     if (text.empty() || ec != std::errc() || stop != end)
         return "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
     return {};
+}
+
+// A level range "A-B" (or one level "A"), 1 <= A <= B <= kMaxLevel.
+bool ParseLevels(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    auto number = [](std::string_view s, int& out) {
+        auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return !s.empty() && ec == std::errc() && stop == s.data() + s.size() && out >= 1 && out <= kMaxLevel;
+    };
+    const std::string_view all(text);
+    if (dash == std::string::npos) return number(all, first) && number(all, last);
+    return number(all.substr(0, dash), first) && number(all.substr(dash + 1), last) && first <= last;
+}
+
+std::string CheckLevels(const std::string& text) {
+    int first = 0, last = 0;
+    if (ParseLevels(text, first, last)) return {};
+    return "expected a level range A-B with 1 <= A <= B <= " + std::to_string(kMaxLevel) + ", got \"" + text + "\"";
 }
 
 }  // namespace
@@ -41,6 +60,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--validate-content", options.validateContent, "Check every content file and exit");
     cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's joystick");
     cli.add_flag("--loop2", options.loop2, "Play the second game loop");
+    std::string skill;
+    cli.add_option("--skill", skill, "The bot's skill: casual or expert (default expert; --balance: both)")
+        ->check(CLI::IsMember({"casual", "expert"}));
+    cli.add_flag("--balance", options.balance,
+                 "Play bot matches on every level in both modes and print the balance table "
+                 "(--levels, --matches per level, default 40, --skill, --seed, --workers)");
+    std::string levels;
+    cli.add_option("--levels", levels, "Levels of the balance report, A-B (default 1-20)")
+        ->check(CLI::Validator(CheckLevels, "A-B"));
+    cli.add_option("--workers", options.workers, "Balance worker processes, 1 to 256 (default: one per processor)")
+        ->check(CLI::Range(1, kMaxWorkers));
     cli.add_flag("--paint-demo", options.paintDemo, "A small scene to paint a model by dragging (T, S, space)");
 
     std::vector<const char*> argv{"hideseek"};
@@ -56,6 +86,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     if (!seed.empty()) options.seed = std::stoull(seed);  // checked above
+    if (!skill.empty()) options.skill = ParseBotSkill(skill);
+    if (!levels.empty()) ParseLevels(levels, options.firstLevel, options.lastLevel);
     if (!mode.empty()) options.mode = mode == "seek" ? GameMode::Seek : GameMode::Hide;
     result.options = options;
     return result;

@@ -19,6 +19,8 @@ struct CommandLine {
 // Ranges of the number flags.
 inline constexpr int kMaxFrames = 100'000'000;  // about 19 days at 60 frames per second
 inline constexpr int kMaxMatches = 10'000;
+inline constexpr int kMaxLevel = 10'000;
+inline constexpr int kMaxWorkers = 256;
 
 // args: the arguments after the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

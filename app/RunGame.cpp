@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BalanceCommand.h"
 #include "MatchPlayer.h"
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
@@ -87,6 +88,7 @@ int RunGame(const RunOptions& options) {
     if (!settings) return Fail(2, error);
     std::string data = engine::platform::DataDirectory(options.dataDir, &error);
     if (data.empty()) return Fail(2, error);
+    if (options.balance) return RunBalanceCommand(options, content, data);
     if (!options.reportPath.empty() && !RunReport::Open(options.reportPath, &error)) return Fail(2, error);
     if (!options.screenshotDir.empty()) {
         std::error_code ec;
@@ -148,7 +150,7 @@ int RunGame(const RunOptions& options) {
             for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             return Fail(2, "the game content has errors");
         }
-        if (options.autoplay) AttachAutoplayBot(*flow);
+        if (options.autoplay) AttachAutoplayBot(*flow).skill = BotSkillProfile::For(options.skill.value_or(BotSkill::Expert));
     }
     MatchPlayer matches(flow, options.matches);
     // True once the asked number of matches has been played (the second loop counts its own).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "bot/BotSkill.h"
 #include "core/GameMode.h"
 
 struct RunOptions {
@@ -19,6 +20,10 @@ struct RunOptions {
     bool paintDemo = false;         // the paint scene instead of the game
     bool autoplay = false;          // a bot drives the player's joystick
     bool loop2 = false;             // the second game loop instead of the primary one
+    std::optional<BotSkill> skill;  // the bot's; unset: expert (--autoplay), both (--balance)
+    bool balance = false;           // play the balance report and exit
+    int firstLevel = 1, lastLevel = 20;  // --levels of the balance report
+    int workers = 0;                // balance worker processes; 0: one per processor
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

@@ -18,6 +18,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/GameFlow.h"
 #include "ui/TutorialView.h"
 
@@ -42,6 +43,16 @@ constexpr double kStuckSeconds = 1.0;
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
+
+// A draw of the standard normal distribution (Box-Muller).
+float Gaussian(engine::Random& random) {
+    const float u = std::max(random.value(), 1e-7f);
+    return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * random.value());
+}
+
+// The part of the screen where a player sees the scene: the banner and the match display
+// cover its bottom and top edges. Viewport units.
+constexpr float kScreenMargin = 0.02f, kScreenBottom = 0.1f, kScreenTop = 0.95f;
 
 }  // namespace
 
@@ -68,7 +79,44 @@ bool AutoplayBot::SeekerSees(const Seeker& seeker, const Vec3& point, float rang
     return !engine::physics::PhysicsWorld::Of(world()).Raycast(eye, d, hit, distance, walls);
 }
 
+bool AutoplayBot::OnScreen(const Vec3& point) const {
+    if (!skill.screenOnly) return true;
+    const GameFlow* f = flow.get();
+    const engine::render::Camera* camera = f ? f->gameCamera.get() : nullptr;
+    if (!camera) return true;
+    const Vec3 v = camera->WorldToViewportPoint(point + Vec3(0.0f, kEyeHeight, 0.0f));
+    return v.z > 0.0f && v.x >= kScreenMargin && v.x <= 1.0f - kScreenMargin && v.y >= kScreenBottom && v.y <= kScreenTop;
+}
+
+bool AutoplayBot::Reacts(bool seenNow, double& since) const {
+    if (!seenNow) {
+        since = -1.0;
+        return false;
+    }
+    const double now = world().time().time;
+    if (since < 0.0) since = now;
+    return now - since >= skill.reactionTime;
+}
+
+bool AutoplayBot::Attentive() {
+    const float dt = world().time().deltaTime;
+    if (skill.steerNoiseDegrees > 0.0f) {
+        // The thumb's error drifts (a mean-reverting random walk) instead of jittering.
+        const float k = std::min(skill.steerNoiseRate * dt, 1.0f);
+        steerOffset_ += -steerOffset_ * k + skill.steerNoiseDegrees * std::sqrt(2.0f * k) * Gaussian(noise_);
+    }
+    if (skill.lapsesPerSecond <= 0.0f) return true;
+    const double now = world().time().time;
+    if (now < lapseUntil_) return false;
+    if (noise_.value() < skill.lapsesPerSecond * dt) {
+        lapseUntil_ = now + noise_.Range(skill.lapseMinSeconds, skill.lapseMaxSeconds);
+        return false;
+    }
+    return true;
+}
+
 void AutoplayBot::Update() {
+    const StickReading previous = reading_;
     reading_ = {};
     GameFlow* f = flow.get();
     Character* me = f ? f->playerCharacter() : nullptr;
@@ -86,6 +134,11 @@ void AutoplayBot::Update() {
         pathTime_ = -1e9;
         nextThink_ = 0.0;
         attention_ = world().random().Range(std::min(settings.minAttention, 1.0f), 1.0f);
+        if (skill.skill == BotSkill::Casual) noise_.SetSeed(world().random().NextU64());
+        steerOffset_ = 0.0f;
+        lapseUntil_ = -1.0;
+        seekerSeen_ = false;
+        dangerSince_ = targetSince_ = -1.0;
     }
     AttachToController(*me);
     if (!me->isPlaying) {
@@ -95,6 +148,10 @@ void AutoplayBot::Update() {
     if (HidePositionManager* points = HidePositionManager::current.get(); points != spotsLevel_) {
         spotsLevel_ = points;
         BuildSpots();
+    }
+    if (!Attentive()) {
+        reading_ = previous;
+        return;
     }
     if (auto* hider = dynamic_cast<Hider*>(me)) PlayHider(*hider);
     else if (auto* seeker = dynamic_cast<Seeker*>(me)) PlaySeeker(*seeker);
@@ -164,7 +221,9 @@ void AutoplayBot::Push(const Vec3& direction, float magnitude) {
     const Vec3 d = Flat(direction);
     const float length = glm::length(d);
     if (length < 1e-5f) return;
-    reading_ = {true, d.x / length * magnitude, d.z / length * magnitude};
+    const float a = glm::radians(steerOffset_), c = std::cos(a), s = std::sin(a);
+    const float x = d.x / length, z = d.z / length;
+    reading_ = {true, (x * c + z * s) * magnitude, (z * c - x * s) * magnitude};
 }
 
 bool AutoplayBot::GoTo(const Vec3& from, const Vec3& goal, float arriveRadius, bool slowDown) {
@@ -211,10 +270,18 @@ void AutoplayBot::PlayHider(Hider& me) {
 
     if (now >= nextThink_) {
         nextThink_ = now + settings.thinkInterval;
-        Vec3 seekerAt = seeker ? seeker->transform().position() : at + Vec3(1e3f, 0.0f, 0.0f);
+        // Where the seeker is as far as the player knows: on the screen, or where it was last
+        // seen there; far away before it was ever seen.
+        Vec3 seekerAt = at + Vec3(1e3f, 0.0f, 0.0f);
+        const bool seekerVisible = seeker && OnScreen(seeker->transform().position());
+        if (seekerVisible) {
+            seekerSeenAt_ = seeker->transform().position();
+            seekerSeen_ = true;
+        }
+        if (seekerSeen_) seekerAt = seekerSeenAt_;
         Vec3 seekerGoal = seekerAt;
         bool heardMe = false;
-        if (seeker) {
+        if (seeker && !skill.screenOnly) {
             if (auto* ai = seeker->gameObject().GetComponent<SeekerAIController>()) {
                 if (auto* agent = ai->navMeshAgent.get(); agent && seeker->state == Seeker::State::Seek)
                     seekerGoal = agent->destination();
@@ -226,10 +293,10 @@ void AutoplayBot::PlayHider(Hider& me) {
         const bool active = seeker && seeker->isPlaying;
         const float d = FlatDistance(at, seekerAt);
         const float hearing = seeker ? seeker->hearDistance : kDefaultHearDistance;
-        const bool seen = active && d < settings.dangerDistance && SeekerSees(*seeker, at);
-        const bool panic = active && d < settings.panicDistance;
+        const bool seen = active && seekerVisible && d < settings.dangerDistance && SeekerSees(*seeker, at);
+        const bool panic = active && seekerVisible && d < settings.panicDistance;
 
-        if (heardMe || seen || panic) {
+        if (Reacts(heardMe || seen || panic, dangerSince_)) {
             if (goal_ != Goal::Flee || !hasTarget_ || FlatDistance(target_, seekerAt) < settings.spotSafeDistance * 0.6f ||
                 now - targetChosenAt_ > 2.0) {
                 target_ = PickSpot(at, seekerAt, seekerGoal, true);
@@ -248,9 +315,10 @@ void AutoplayBot::PlayHider(Hider& me) {
                     Hider* h = ref.get();
                     if (!h || h == &me || h->state != Hider::State::Caught || !h->canBeRescued) continue;
                     const Vec3 p = h->transform().position();
+                    if (!OnScreen(p)) continue;
                     if (FlatDistance(p, seekerAt) < settings.rescueSafeDistance ||
                         FlatDistance(p, seekerGoal) < settings.rescueSafeDistance * 0.6f ||
-                        d < settings.rescueSafeDistance * 0.7f || (active && SeekerSees(*seeker, p)))
+                        d < settings.rescueSafeDistance * 0.7f || (active && seekerVisible && SeekerSees(*seeker, p)))
                         continue;
                     if (const float dc = FlatDistance(p, at); dc < cageDistance) {
                         cageDistance = dc;
@@ -298,13 +366,13 @@ void AutoplayBot::PlaySeeker(Seeker& me) {
             Hider* h = ref.get();
             if (!h || h->state == Hider::State::Caught) continue;
             const Vec3 p = h->transform().position();
-            if (!SeekerSees(me, p, settings.sightRange * attention_)) continue;
+            if (!SeekerSees(me, p, settings.sightRange * attention_) || !OnScreen(p)) continue;
             if (const float d = FlatDistance(p, at); d < bestDistance) {
                 bestDistance = d;
                 best = h;
             }
         }
-        if (best) {
+        if (Reacts(best != nullptr, targetSince_)) {
             chased_ = best;
             lastSeen_ = best->transform().position();
             lastSeenAt_ = now;

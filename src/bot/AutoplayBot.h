@@ -16,6 +16,9 @@
 // It attaches itself to the player's controller of each new match (it checks every frame,
 // so replays and next levels need nothing more). One bot per GameFlow.
 //
+// How sharp it plays is its `skill` (bot/BotSkill.h): the expert profile above; the casual one
+// reacts late, steers loosely, has lapses and knows only what the screen shows.
+//
 // What it does not: press screen buttons (the driver's autoStartMode and the match runner
 // pick roles and levels), cheat on sight as the seeker (hiders out of its sight are unknown
 // to it beyond the moment it lost them).
@@ -27,8 +30,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "bot/BotSkill.h"
 #include "control/StickSource.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/nav/NavigationSystem.h"
 
@@ -68,6 +73,7 @@ public:
 
     engine::Ref<GameFlow> flow;
     AutoplayBotSettings settings;
+    BotSkillProfile skill;
 
     StickReading ReadStick() const override { return reading_; }
     // What it is doing this frame.
@@ -81,6 +87,14 @@ public:
     void Update() override;
 
 private:
+    // The casual profile's imperfections, run once a frame: false during a lapse (the stick
+    // stays as it was and nothing else happens this frame).
+    bool Attentive();
+    // Whether the player sees `point` on the screen (always true for the expert profile).
+    bool OnScreen(const engine::Vec3& point) const;
+    // Whether a danger or a target seen now has been seen long enough to act on: `since`
+    // holds when it was first seen (negative: not seen).
+    bool Reacts(bool seenNow, double& since) const;
     void AttachToController(Character& me);
     void PlayHider(Hider& me);
     void PlaySeeker(Seeker& me);
@@ -116,6 +130,17 @@ private:
     // Stuck check: where it stood a moment ago while pushing the stick.
     engine::Vec3 stuckFrom_{0.0f};
     double stuckSince_ = 0.0;
+    // Casual profile: its own random draws (the game's stay as they are), the stick's
+    // wander in degrees, the end of the current lapse, what it last saw of the seeker, and
+    // since when a danger or a target has been in sight.
+    engine::Random noise_;
+    float steerOffset_ = 0.0f;
+    double lapseUntil_ = -1.0;
+    StickReading held_;
+    engine::Vec3 seekerSeenAt_{0.0f};
+    bool seekerSeen_ = false;
+    double dangerSince_ = -1.0;
+    double targetSince_ = -1.0;
 };
 
 // Adds one AutoplayBot to the flow's object (or returns the one already there); from then on

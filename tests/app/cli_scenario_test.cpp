@@ -67,6 +67,11 @@ TEST(HideseekCommand, ANumberOutsideItsRangeIsRefusedWithTheRangeStated) {
         {"--seed -1", "0 to 18446744073709551615"},
         {"--seed 18446744073709551616", "0 to 18446744073709551615"},
         {"--seed 1e3", "0 to 18446744073709551615"},
+        {"--balance --levels 3-2", "1 <= A <= B <= 10000"},
+        {"--balance --levels 0-4", "1 <= A <= B <= 10000"},
+        {"--balance --levels 1-x", "1 <= A <= B <= 10000"},
+        {"--balance --workers 0", "1 to 256"},
+        {"--skill wizard", "casual"},
     };
     for (auto [args, range] : cases) {
         RunResult r = RunHideseek(std::string("--headless ") + args);
@@ -192,6 +197,30 @@ TEST(HideseekCommand, SecondLoopPlaysHeadlessWithTheBotAndReportsItsMatches) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "match_end"), 3);
     EXPECT_GE(std::count(events.begin(), events.end(), "level_loaded"), 1);
     EXPECT_NE(r.output.find("matches=3"), std::string::npos) << r.output;
+}
+
+// The balance report: the same seed gives the same table, whatever the number of workers,
+// and it leaves its JSON and its plot in the data folder.
+TEST(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
+    auto run = [](int workers) {
+        const std::string data = (std::filesystem::temp_directory_path() /
+                                  ("hideseek-balance-test-" + std::to_string(getpid()) + "-" + std::to_string(workers)))
+                                     .string();
+        std::filesystem::remove_all(data);
+        RunResult r = RunHideseek("--balance --levels 1-2 --matches 2 --seed 7 --workers " + std::to_string(workers) +
+                                  " --data-dir " + data);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("first catch"), std::string::npos) << r.output;
+        EXPECT_GT(std::filesystem::file_size(data + "/balance.png"), 1000u);
+        std::ifstream in(data + "/balance.json");
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(data);
+        return json;
+    };
+    const std::string one = run(1);
+    EXPECT_NE(one.find("\"level\": 2"), std::string::npos) << one;
+    EXPECT_NE(one.find("\"skill\": \"casual\""), std::string::npos) << one;
+    EXPECT_EQ(one, run(3));
 }
 
 }  // namespace

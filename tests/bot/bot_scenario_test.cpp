@@ -110,6 +110,22 @@ TEST_P(BotAcrossSeeds, whole_matches_end_and_both_results_occur_across_seeds) {
 INSTANTIATE_TEST_SUITE_P(BothRoles, BotAcrossSeeds, ::testing::Values(GameMode::Hide, GameMode::Seek),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
 
+// --- The casual profile still plays whole matches through the stick ------------------------
+
+TEST_P(BotAcrossSeeds, the_casual_profile_plays_whole_matches_within_the_joysticks_scale) {
+    const GameMode mode = GetParam();
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        BotMatch m(mode, seed, 2 + static_cast<int>(seed) * 5);
+        ASSERT_TRUE(m.flow);
+        m.bot->skill = BotSkillProfile::For(BotSkill::Casual);
+        ASSERT_TRUE(m.PlayUntilDecided(1)) << "seed " << seed;
+        EXPECT_EQ(m.PlayerStick(), m.bot) << "seed " << seed;
+        EXPECT_GT(m.touchedFrames, 60) << "seed " << seed;
+        // The wandering thumb turns the direction, never lengthens the push.
+        EXPECT_LE(m.maxMagnitude, 3.5f + 1e-4f) << "seed " << seed;
+    }
+}
+
 // --- It follows the player from match to match -------------------------------------------
 
 TEST(Bot, drives_the_new_players_character_of_every_following_match) {
