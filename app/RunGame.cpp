@@ -86,9 +86,15 @@ int RunGame(const RunOptions& options) {
     if (options.validateContent) return ValidateAll(content);
     auto settings = engine::platform::Settings::Load(content + "/settings.json", &error);
     if (!settings) return Fail(2, error);
+    // Without a usable data folder the game still plays: nothing is saved and the services'
+    // logs stay in memory.
     std::string data = engine::platform::DataDirectory(options.dataDir, &error);
-    if (data.empty()) return Fail(2, error);
-    if (options.balance) return RunBalanceCommand(options, content, data);
+    if (options.balance) {
+        // The report's files go into the data folder: without one it cannot be written.
+        if (data.empty()) return Fail(2, error);
+        return RunBalanceCommand(options, content, data);
+    }
+    if (data.empty()) engine::Log::Error("{}; running on a memory store, nothing will be saved this session", error);
     if (!options.reportPath.empty() && !RunReport::Open(options.reportPath, &error)) return Fail(2, error);
     if (!options.screenshotDir.empty()) {
         std::error_code ec;
@@ -97,7 +103,8 @@ int RunGame(const RunOptions& options) {
     }
 
     // A store file that cannot be used is reported and left alone; the run goes on in memory.
-    auto store = engine::store::OpenStoreOrMemory(data, &error);
+    auto store = data.empty() ? std::make_shared<engine::store::MemoryStore>()
+                              : engine::store::OpenStoreOrMemory(data, &error);
     engine::store::SetDefaultStore(store);
 
     // The window (and its GL context) must outlive the world, whose renderer frees GL objects.

@@ -77,25 +77,49 @@ ContentReader ContentFolder::Read(const std::string& relativePath) const {
 }
 
 std::vector<std::string> ContentFolder::List(const std::string& subFolder, const std::string& extension) const {
+    return Scan(subFolder, extension, nullptr);
+}
+
+std::vector<std::string> ContentFolder::Scan(const std::string& subFolder, const std::string& extension,
+                                             std::vector<ContentError>* unusable) const {
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> skipped;  // name, why
     std::error_code ec;
     for (fs::directory_iterator it(root_ / subFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == extension) names.push_back(it->path().filename().string());
+        if (it->path().extension() != extension) continue;
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc)) {
+            names.push_back(it->path().filename().string());
+        } else if (unusable) {
+            const bool link = it->is_symlink(typeEc);
+            const bool dangling = link && !fs::exists(it->path(), typeEc);
+            skipped.emplace_back(it->path().filename().string(),
+                                 dangling ? "a broken link, not a file"
+                                          : (it->is_directory(typeEc) ? "a folder, not a file" : "not a regular file"));
+        }
     }
     std::sort(names.begin(), names.end(), NaturalLess);
     for (std::string& n : names) n = (fs::path(subFolder) / n).generic_string();
+    if (unusable) {
+        std::sort(skipped.begin(), skipped.end());
+        for (auto& [name, why] : skipped)
+            unusable->push_back({DisplayName((fs::path(subFolder) / name).generic_string()), "",
+                                 std::string("cannot read it: it is ") + why});
+    }
     return names;
 }
 
 LoadReport ContentFolder::LoadFolder(const std::string& subFolder, const std::function<void(ContentReader&)>& read,
                                      const std::string& extension) const {
     LoadReport report;
-    for (const std::string& file : List(subFolder, extension)) {
+    std::vector<ContentError> unusable;
+    for (const std::string& file : Scan(subFolder, extension, &unusable)) {
         ContentReader reader = Read(file);
         ++report.files;
         if (reader.parsed() && read) read(reader);
         report.errors.insert(report.errors.end(), reader.errors().begin(), reader.errors().end());
     }
+    report.errors.insert(report.errors.end(), unusable.begin(), unusable.end());
     return report;
 }
 

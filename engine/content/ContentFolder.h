@@ -42,11 +42,17 @@ public:
     std::vector<std::string> List(const std::string& subFolder, const std::string& extension = ".json") const;
 
     // Reads every listed file of the sub-folder and hands each parsed one to read; a file
-    // that does not parse is reported without calling read. Every file's errors are kept.
+    // that does not parse is reported without calling read. Every file's errors are kept,
+    // and an entry with the extension that is no readable file (a folder, a broken link)
+    // is an error too, so content that was meant to load is never dropped unseen.
     LoadReport LoadFolder(const std::string& subFolder, const std::function<void(ContentReader&)>& read,
                           const std::string& extension = ".json") const;
 
 private:
+    // List, also collecting entries with the extension that are not regular files.
+    std::vector<std::string> Scan(const std::string& subFolder, const std::string& extension,
+                                  std::vector<ContentError>* unusable) const;
+
     std::filesystem::path root_;
 };
 

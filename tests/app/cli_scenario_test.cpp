@@ -122,6 +122,22 @@ TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
 
 namespace {
 
+TEST(HideseekCommand, ADataFolderThatIsAFilePlaysOnInMemory) {
+    auto blocker = std::filesystem::temp_directory_path() / ("hideseek-cli-blocker-" + std::to_string(getpid()));
+    std::filesystem::remove_all(blocker);
+    std::ofstream(blocker) << "not a folder";
+    for (const std::string& args : {"--data-dir " + blocker.string(), "--data-dir " + (blocker / "sub").string()}) {
+        RunResult r = RunHideseek("--headless --frames 5 " + args);
+        EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("nothing will be saved"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("run_end frames=5"), std::string::npos) << r.output;
+    }
+    std::ifstream in(blocker);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not a folder") << "the file in the way is left alone";
+    std::filesystem::remove(blocker);
+}
+
 TEST(HideseekCommand, CorruptStoreFileIsReportedAndKeptAside) {
     auto dir = std::filesystem::temp_directory_path() / ("hideseek-cli-corrupt-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);

@@ -198,6 +198,19 @@ TEST_F(ContentFiles, LoadFolderReadsInNaturalOrderAndReportsEveryFilesErrors) {
     EXPECT_FALSE(report.ok());
 }
 
+TEST_F(ContentFiles, EntriesThatAreNoFilesAreReportedNotSkipped) {
+    Write("levels/level_1.json", R"({"duration": 20})");
+    std::filesystem::create_directories(root / "levels" / "level_2.json");
+    std::filesystem::create_symlink(root / "levels" / "gone.json", root / "levels" / "level_3.json");
+    ContentFolder content(root);
+    EXPECT_EQ(content.List("levels"), (std::vector<std::string>{"levels/level_1.json"}));
+    LoadReport report = content.LoadFolder("levels", nullptr);
+    EXPECT_EQ(report.files, 1);
+    ASSERT_EQ(report.errors.size(), 2u) << report.ToString();
+    EXPECT_EQ(report.errors[0].ToString(), "content/levels/level_2.json: /: cannot read it: it is a folder, not a file");
+    EXPECT_EQ(report.errors[1].ToString(), "content/levels/level_3.json: /: cannot read it: it is a broken link, not a file");
+}
+
 TEST_F(ContentFiles, AMissingFileIsAnErrorNamingIt) {
     ContentFolder content(root);
     ContentReader r = content.Read("levels/level_99.json");
