@@ -318,9 +318,9 @@ def build():
 
     # 4: a serpentine of long walls.
     lv = Level(4, 30, 26, PALETTES[3], (0, 0, -9.5), min_seek=4)
-    lv.hwall(-15, 10, -5)
-    lv.hwall(-10, 15, 1)
-    lv.hwall(-15, 10, 7)
+    lv.hwall(-15, 10, -5, gaps=[(-4, 2.5)])
+    lv.hwall(-10, 15, 1, gaps=[(5, 2.5)])
+    lv.hwall(-15, 10, 7, gaps=[(-4, 2.5)])
     lv.box(-6, -9, T, 3)
     lv.box(6, -9, T, 3)
     lv.door(-10, 1, 0)
@@ -483,9 +483,9 @@ def build():
 
     # 16: zigzag corridors and a raised lookout.
     lv = Level(16, 32, 32, PALETTES[15], (0, 0, -12), min_seek=6, duration=35, offset_y=0.5)
-    lv.hwall(-16, 9, -7)
-    lv.hwall(-9, 16, -1)
-    lv.hwall(-16, 9, 5)
+    lv.hwall(-16, 9, -7, gaps=[(-5, 2.5)])
+    lv.hwall(-9, 16, -1, gaps=[(5, 2.5)])
+    lv.hwall(-16, 9, 5, gaps=[(-5, 2.5)])
     lv.box(-4, 11, T, 9)
     lv.platform_with_ramp(10, 11.5, 5, 4, "w")
     lv.door(9, -7, 0)
