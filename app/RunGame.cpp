@@ -24,6 +24,7 @@
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
+#include "trace/MatchTrace.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ int RunGame(const RunOptions& options) {
             return Fail(2, "the game content has errors");
         }
         if (options.autoplay) AttachAutoplayBot(*flow);
+        if (!options.tracePath.empty() && !AttachMatchTrace(*flow, options.tracePath, options.seed, &error))
+            return Fail(2, error);
     }
     MatchPlayer matches(flow, options.matches);
     // True once the asked number of matches has been played (the second loop counts its own).

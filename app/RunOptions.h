@@ -13,6 +13,7 @@ struct RunOptions {
     std::string dataDir;            // "" -> $XDG_DATA_HOME/hideseek
     std::string reportPath;         // "" -> no report file
     std::string screenshotDir;      // "" -> no screenshots
+    std::string tracePath;          // "" -> no match trace
     std::optional<GameMode> mode;   // picks the role on every start screen without a click
     int matches = 0;                // 0: no match limit
     bool validateContent = false;   // check all content and exit
