@@ -14,6 +14,12 @@
 #include "loop2/states/GamePlaySeekState.h"
 #include "loop2/states/GameUnloadState.h"
 #include "loop2/units/PlayerController.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/ui/Graphic.h"
+#include "loop2/units/PlayerLinks.h"
+#include "loop2/views/CircleRadarView.h"
+#include "loop2/views/RadarView.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Game::States;
 
@@ -77,6 +83,38 @@ TEST_P(Loop2MenuButtons, StartTheirPlayStateAndLeaveTheMenuWithoutListeners) {
     EXPECT_TRUE(f.View().GameHud->IsShown());
     EXPECT_EQ(menu.BtnHide->onClick.listenerCount(), 0);
     EXPECT_EQ(menu.BtnSeek->onClick.listenerCount(), 0);
+}
+
+// The caught-units row comes with the match: its slots, a marker per caught hider in the
+// mode's colour and, seeking, "ONLY ONE LEFT!" when a single hider remains; it goes with the
+// match.
+TEST_P(Loop2MenuButtons, ShowTheCaughtDisplayWithAMarkerPerCatchForTheMatchOnly) {
+    const bool hide = GetParam().hide;
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    auto& holders = *f.View().UnitsHolderHud;
+    EXPECT_FALSE(holders.gameObject().activeInHierarchy()) << "not in the menu";
+    Press(hide ? f.View().MenuHud->BtnHide : f.View().MenuHud->BtnSeek);
+    ASSERT_TRUE(holders.gameObject().activeInHierarchy());
+    const auto& units = f.Level().Units;
+    const size_t hiders = units.size() - 1;
+    for (size_t i = 0; i < hiders; ++i)
+        EXPECT_TRUE(holders._greenHolders[i]->rectTransform().parentRect()->gameObject().activeInHierarchy()) << i;
+
+    for (size_t i = 2; i < units.size(); ++i) f.Manager().Kill(*units[i]);  // every hider but unit 1
+    const auto& shown = hide ? holders._yellowHolders : holders._greenHolders;
+    const auto& other = hide ? holders._greenHolders : holders._yellowHolders;
+    for (size_t i = 0; i < hiders; ++i) {
+        EXPECT_EQ(shown[i]->gameObject().activeInHierarchy(), i + 1 < hiders) << i;
+        EXPECT_FALSE(other[i]->gameObject().activeInHierarchy()) << i;
+    }
+    EXPECT_EQ(holders._txtOnlyOneLeft->gameObject().activeInHierarchy(), !hide);
+
+    f.Model().IsTimeOut = true;
+    ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.5));
+    Press(f.View().EndGameHud->BtnRestart);
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>(2.0));
+    EXPECT_FALSE(holders.gameObject().activeInHierarchy()) << "gone with the match";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Loop2MenuButtons, testing::Values(ModeCase{"Hide", true}, ModeCase{"Seek", false}),
@@ -195,3 +233,4 @@ TEST(Loop2States, ASeekMatchIsWonWhenNoHiderIsLeft) {
     ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.1));
     EXPECT_TRUE(f.View().EndGameHud->IsWin());
 }
+
