@@ -22,6 +22,8 @@
 #include "loop2/ui/MenuHud.h"
 #include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/units/OutlineMaterial.h"
+#include "services/AdManager.h"
+#include "services/Tracker.h"
 
 namespace {
 
@@ -151,6 +153,12 @@ bool BuildLoop2(engine::World& world, const Loop2Options& options, std::vector<s
             v.OutlineMaterials = {outline};
         });
         auto& startup = game.AddComponent<GameStartBehaviour>();
+        // The phone services shared with the primary loop: an analytics controller of the loop's
+        // own (ready once the service's dependency check answers, so the end screen's
+        // advertisement events are sent) and the advertising manager, made now so that an
+        // interstitial has loaded by the first end screen.
+        w.CreateObject("TrackerController").AddComponent<TrackerController>();
+        AdManager::Instance();
         auto& session = w.CreateObject("Loop2Session");
         auto& reporter = session.AddComponent<Loop2RunReporter>();
         reporter.start = engine::Ref<GameStartBehaviour>(&startup);

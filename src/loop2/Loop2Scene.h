@@ -8,7 +8,8 @@
 //     1..N: the levels in file order) and builds the loop scene now: the camera rig with its
 //     CameraFollower, the four screens, the pools of cages, coin sparks and footstep marks, the
 //     outline material, the GameView and the GameStartBehaviour that starts the loop at the next
-//     frame (initialise, load level, menu, ...).
+//     frame (initialise, load level, menu, ...), and the loop's analytics controller and the
+//     advertising manager on the shared phone services.
 //   - Reports the run through RunReport (Loop2RunReporter) and, when asked, plays it by itself
 //     (Loop2Bot: the stick, the screens' buttons).
 // What it does not: no window, renderer or services set-up (the application's), no store.
