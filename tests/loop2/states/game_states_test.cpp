@@ -117,6 +117,50 @@ TEST_P(Loop2MenuButtons, ShowTheCaughtDisplayWithAMarkerPerCatchForTheMatchOnly)
     EXPECT_FALSE(holders.gameObject().activeInHierarchy()) << "gone with the match";
 }
 
+// Puts a unit at a planar point, its navigation agent too.
+static void Place(Game::UnitView& unit, engine::Vec2 at) {
+    unit.SetPosition(at);
+    if (engine::nav::NavAgent* agent = unit.MeshAgent(); agent && agent->isActiveAndEnabled())
+        agent->Warp({at.x, 0.0f, at.y});
+}
+
+// Once the end screen is up nothing plays on behind it until the next state: no unit moves,
+// the seeker catches nobody standing right in front of it, a hider on a cage frees nobody, no
+// coin is picked up and no sound is made.
+TEST_P(Loop2MenuButtons, EndTheirMatchWithEveryUnitAndLevelManagerStopped) {
+    const bool hide = GetParam().hide;
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    Press(hide ? f.View().MenuHud->BtnHide : f.View().MenuHud->BtnSeek);
+    const auto& units = f.Level().Units;
+    Game::UnitView& seeker = *units[0];
+    ASSERT_TRUE(f.t.RunUntil([&] { return hide ? f.Manager().EnemyOf(seeker) != nullptr : f.Manager().Player() != nullptr; },
+                             5.0));
+    f.View().Links().SetScripted(true, {0.0f, 1.0f});
+    f.t.RunFor(1.0);
+    Game::UnitView& caged = *units[2];
+    f.Manager().Kill(caged);
+    f.Model().IsTimeOut = true;
+    ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.5));
+
+    int events = 0;
+    f.Manager().UNIT_KILLED += Utils::Action<Game::UnitView&>([&](Game::UnitView&) { ++events; });
+    f.Manager().UNIT_RESCUED += Utils::Action<Game::UnitView&>([&](Game::UnitView&) { ++events; });
+    f.Manager().COINS_COLLECTED += Utils::Action<Game::UnitView&, int32_t>([&](Game::UnitView&, int32_t) { ++events; });
+    f.Manager().UNIT_SOUND += Utils::Action<engine::Vec3>([&](engine::Vec3) { ++events; });
+    Place(*units[3], caged.Position());
+    const float yaw = glm::radians(seeker.Rotation());
+    Place(*units[1], seeker.Position() + 1.2f * engine::Vec2(std::sin(yaw), std::cos(yaw)));
+    std::vector<engine::Vec2> at;
+    for (const auto& u : units) at.push_back(u->Position());
+    f.t.RunFor(2.0);
+
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(units[1]->IsDied()) << "the unit in front of the seeker is not caught";
+    EXPECT_TRUE(caged.IsDied()) << "the caged hider stays caged";
+    for (size_t i = 0; i < units.size(); ++i) EXPECT_LT(glm::distance(units[i]->Position(), at[i]), 0.01f) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, Loop2MenuButtons, testing::Values(ModeCase{"Hide", true}, ModeCase{"Seek", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
