@@ -278,3 +278,31 @@ TEST(Loop2States, ASeekMatchIsWonWhenNoHiderIsLeft) {
     EXPECT_TRUE(f.View().EndGameHud->IsWin());
 }
 
+// The saved model picks the level the loop starts on; one it cannot use never leaves the
+// screen blank. The game ships five levels (six scenes with the loop's own).
+struct SavedLevelCase {
+    const char* name;
+    const char* saved;  // nullptr: no saved model
+    int level;
+};
+
+class Loop2SavedLevel : public testing::TestWithParam<SavedLevelCase> {};
+
+TEST_P(Loop2SavedLevel, StartsTheLoopOnAShippedLevel) {
+    Loop2Fixture f;
+    ASSERT_TRUE(f.built);
+    if (GetParam().saved) f.t.store->SetString(Game::Config::GameModel::kStoreKey, GetParam().saved);
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>(2.0)) << "the menu opens";
+    EXPECT_EQ(f.Model().Level(), GetParam().level);
+    EXPECT_EQ(SceneLoader::Of(f.t.world).GetSceneAt(1)->name(), SceneLoader::Of(f.t.world).SceneNameAt(GetParam().level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, Loop2SavedLevel,
+    testing::Values(SavedLevelCase{"None", nullptr, 1}, SavedLevelCase{"Third", R"({"Level":3})", 3},
+                    SavedLevelCase{"Last", R"({"Level":5})", 5}, SavedLevelCase{"BeyondTheLast", R"({"Level":9})", 5},
+                    SavedLevelCase{"FarBeyond", R"({"Level":2000000000})", 5},
+                    SavedLevelCase{"Zero", R"({"Level":0})", 1}, SavedLevelCase{"NotJson", "Level 3", 1},
+                    SavedLevelCase{"NoLevel", R"({"level":3})", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
