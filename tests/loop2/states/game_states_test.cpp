@@ -306,3 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SavedLevelCase{"NoLevel", R"({"level":3})", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In the menu only the unit that sees in every match (the seeker, unit 0) shows its view cones.
+TEST(Loop2States, TheMenuShowsTheSightConesOfTheSeekerOnly) {
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    f.t.RunFor(0.2);
+    const auto& units = f.Level().Units;
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_EQ(units[i]->radar()->gameObject().activeInHierarchy(), i == 0) << i;
+        EXPECT_EQ(units[i]->circleRadar()->gameObject().activeInHierarchy(), i == 0) << i;
+    }
+}
