@@ -1,6 +1,7 @@
 #include "loop2/bot/Loop2Bot.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/services/AdScreen.h"
 #include "engine/ui/Button.h"
 #include "loop2/config/GameModel.h"
 #include "loop2/injection/Context.h"
@@ -34,10 +35,25 @@ bool Loop2Bot::PressDue(const void* shown) {
     return true;
 }
 
+bool Loop2Bot::CloseAd() {
+    const double now = world().time().unscaledTime;
+    if (!_adScreen && (_adScreenSearched < 0.0 || now - _adScreenSearched >= 1.0)) {
+        _adScreenSearched = now;
+        _adScreen = world().FindObjectOfType<engine::platform::AdScreen>(true);
+    }
+    engine::platform::AdScreen* ads = _adScreen.get();
+    if (!ads || !ads->adVisible()) return false;
+    engine::ui::Button* close = ads->closeButton();
+    const bool closeable = close && close->gameObject().activeInHierarchy();
+    if (PressDue(closeable ? close : nullptr)) close->onClick.Invoke();
+    return true;
+}
+
 void Loop2Bot::AutoPress() {
     Loop2AutoStart mode = autoStart;
     if (mode == Loop2AutoStart::Off && autoplay) mode = Loop2AutoStart::Alternate;
     if (mode == Loop2AutoStart::Off || !view) return;
+    if (CloseAd()) return;  // an advertisement covers every screen
 
     const void* shown = nullptr;
     if (view->MenuHud->IsShown()) shown = view->MenuHud.get();

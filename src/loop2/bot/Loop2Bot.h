@@ -4,6 +4,8 @@
 //
 //   - Screens (autoStart other than Off): presses the menu's mode button and the end screen's
 //     button after pressDelay seconds, as a player's tap would.
+//   - Advertisements: an interstitial on the ad screen waits for a tap on its close control;
+//     the bot taps it once the control appears (after pressDelay seconds), as a player would.
 //   - Stick (autoplay): steers the player's unit through the stick links. Hiding, it runs to
 //     points of the level far from the seeker and away again when the seeker closes in;
 //     seeking, it chases the nearest hider in plain view, else roams the level.
@@ -17,6 +19,9 @@
 #include "engine/nav/NavigationSystem.h"
 #include "loop2/bot/Loop2AutoStart.h"
 
+namespace engine::platform {
+class AdScreen;
+}
 namespace Injection {
 class Context;
 }
@@ -44,6 +49,9 @@ public:
 private:
     void Hook();
     void AutoPress();
+    // The close control of an open advertisement, when it is to be pressed; true while an
+    // advertisement covers the screens.
+    bool CloseAd();
     void Steer();
     bool PickGoal(const engine::Vec3& from, bool hiding, const engine::Vec3& seeker);
     // Waits pressDelay seconds of real time from the moment `shown` appears.
@@ -54,6 +62,8 @@ private:
     int _presses = 0;
     double _shownSince = 0.0;
     const void* _shownScreen = nullptr;
+    engine::Ref<engine::platform::AdScreen> _adScreen;
+    double _adScreenSearched = -1.0;
     const Game::Player::PlayerController* _steered = nullptr;
     engine::Vec3 _goal{0.0f};
     bool _hasGoal = false;
