@@ -1,9 +1,11 @@
 #include "loop2/bot/Loop2Bot.h"
 
 #include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/platform/services/AdScreen.h"
 #include "engine/ui/Button.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/core/ComponentPoolFactory.h"
 #include "loop2/injection/Context.h"
 #include "loop2/props/LevelView.h"
 #include "loop2/states/GameStartBehaviour.h"
@@ -92,12 +94,29 @@ bool Loop2Bot::PickGoal(const Vec3& from, bool hiding, const Vec3& seeker) {
     return found;
 }
 
+bool Loop2Bot::NearestFootstep(const Vec3& from, Vec3& mark) const {
+    engine::Transform* marks = view->StepsEffectPool ? view->StepsEffectPool->Content() : nullptr;
+    if (!marks) return false;
+    float nearest = 1e9f;
+    for (engine::Transform* child : marks->children()) {
+        if (!child->gameObject().activeSelf() || !child->gameObject().GetComponent<engine::fx::ParticleSystem>()) continue;
+        const Vec3 p = child->position();
+        const float d = glm::distance(Vec2(p.x, p.z), Vec2(from.x, from.z));
+        if (d > 0.8f && d < nearest) {  // a mark already reached tells nothing more
+            nearest = d;
+            mark = p;
+        }
+    }
+    return nearest < 1e9f;
+}
+
 void Loop2Bot::Steer() {
     Game::Player::PlayerLinks& links = view->Links();
     Game::Player::PlayerController* player = _gameManager->Player();
     if (player != _steered) {  // a new match (or none): plan afresh
         _steered = player;
         _hasGoal = false;
+        _holding = false;
     }
     if (!player || player->IsDied() || !_context->Has<Game::LevelView>() || view->EndGameHud->IsShown()) {
         links.SetScripted(false, {0.0f, 0.0f});
@@ -110,10 +129,12 @@ void Loop2Bot::Steer() {
     const double now = world().time().time;
     auto& nav = engine::nav::NavigationSystem::Of(world());
 
-    if (!hiding) {  // chase the nearest hider in plain view
+    if (!hiding) {
+        // It knows what the screen shows: hiders drawn in plain view, else the footstep marks
+        // of hiders that started walking (the hiders' bodies are hidden once the seek begins).
         float nearest = 10.0f;
         for (size_t i = 1; i < units.size(); ++i) {
-            if (!units[i] || units[i]->IsDied()) continue;
+            if (!units[i] || units[i]->IsDied() || !units[i]->IsVissible()) continue;
             const Vec3 p = units[i]->transform().position();
             const float d = glm::distance(p, me);
             engine::nav::NavHit wall;
@@ -124,8 +145,15 @@ void Loop2Bot::Steer() {
                 _goalTime = now;
             }
         }
-    } else if (glm::distance(seeker, me) < 4.0f && now - _goalTime > 0.6) {
-        _hasGoal = false;  // the seeker closes in: run elsewhere
+        if (nearest >= 10.0f && NearestFootstep(me, _goal)) {
+            _hasGoal = true;
+            _goalTime = now;
+        }
+    } else if (glm::distance(seeker, me) < 5.0f) {
+        if (now - _goalTime > 0.6) _hasGoal = false;  // the seeker closes in: run elsewhere
+    } else if (_holding) {
+        links.SetScripted(false, {0.0f, 0.0f});  // standing still makes no sound
+        return;
     }
     if (glm::distance(me, _lastPosition) > 0.5f) {
         _lastPosition = me;
@@ -134,7 +162,16 @@ void Loop2Bot::Steer() {
         _hasGoal = false;  // stuck
         _progressTime = now;
     }
-    if (_hasGoal && (glm::distance(Vec2(me.x, me.z), Vec2(_goal.x, _goal.z)) < 0.6f || now - _goalTime > 4.0)) _hasGoal = false;
+    if (_hasGoal && glm::distance(Vec2(me.x, me.z), Vec2(_goal.x, _goal.z)) < 0.6f) {
+        _hasGoal = false;
+        _holding = hiding;  // a hider stays at its spot until the seeker comes near
+        if (_holding) {
+            links.SetScripted(false, {0.0f, 0.0f});
+            return;
+        }
+    }
+    if (_hasGoal && now - _goalTime > 4.0) _hasGoal = false;
+    _holding = false;
     if (!_hasGoal && !PickGoal(me, hiding, seeker)) {
         links.SetScripted(false, {0.0f, 0.0f});
         return;

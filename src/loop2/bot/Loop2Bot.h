@@ -6,9 +6,11 @@
 //     button after pressDelay seconds, as a player's tap would.
 //   - Advertisements: an interstitial on the ad screen waits for a tap on its close control;
 //     the bot taps it once the control appears (after pressDelay seconds), as a player would.
-//   - Stick (autoplay): steers the player's unit through the stick links. Hiding, it runs to
-//     points of the level far from the seeker and away again when the seeker closes in;
-//     seeking, it chases the nearest hider in plain view, else roams the level.
+//   - Stick (autoplay): steers the player's unit through the stick links, knowing what a
+//     player sees. Hiding, it runs to a point of the level far from the seeker and stands
+//     still there (a hider that stands makes no sound) until the seeker comes near, then runs
+//     elsewhere. Seeking, it chases the nearest hider drawn in plain view, else walks to the
+//     nearest footstep mark, else roams the level.
 //
 //   auto& bot = object.AddComponent<Loop2Bot>();
 //   bot.start = &startup;  bot.view = &gameView;
@@ -54,6 +56,8 @@ private:
     bool CloseAd();
     void Steer();
     bool PickGoal(const engine::Vec3& from, bool hiding, const engine::Vec3& seeker);
+    // The nearest footstep mark on the level not yet reached, if any.
+    bool NearestFootstep(const engine::Vec3& from, engine::Vec3& mark) const;
     // Waits pressDelay seconds of real time from the moment `shown` appears.
     bool PressDue(const void* shown);
 
@@ -67,6 +71,7 @@ private:
     const Game::Player::PlayerController* _steered = nullptr;
     engine::Vec3 _goal{0.0f};
     bool _hasGoal = false;
+    bool _holding = false;  // a hider at its spot, standing still
     double _goalTime = 0.0;
     engine::Vec3 _lastPosition{0.0f};
     double _progressTime = 0.0;
