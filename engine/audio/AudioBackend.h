@@ -2,6 +2,7 @@
 // Internal: the interface the AudioSystem drives, and the two back ends.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -18,9 +19,13 @@ public:
     virtual bool IsPlaying(uint64_t voice) const = 0;
     // Real seconds passed (the null back end ends voices by it).
     virtual void Advance(float /*seconds*/) {}
+    // The mixdown back end's rendered sound (mono, kMixdownRate); nullptr for the others.
+    virtual const std::vector<float>* mixdown() const { return nullptr; }
 };
 
 std::unique_ptr<AudioBackend> MakeNullBackend();
+// No device: every voice is mixed into one buffer as real time passes.
+std::unique_ptr<AudioBackend> MakeMixdownBackend();
 // Opens the audio device; nullptr (with the reason logged) when there is none.
 std::unique_ptr<AudioBackend> MakeSdlBackend();
 
