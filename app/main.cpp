@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--validate-content", options.validateContent, "Check every content file and exit");
     cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's joystick");
     cli.add_flag("--loop2", options.loop2, "Play the second game loop");
+    cli.add_option("--audio-wav", options.audioWav,
+                   "Render the sound to this WAV file instead of the audio device (mono, 16 bit)");
     cli.add_flag("--paint-demo", options.paintDemo, "A small scene to paint a model by dragging (T, S, space)");
     try {
         cli.parse(argc, argv);
