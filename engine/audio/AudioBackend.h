@@ -1,5 +1,6 @@
 #pragma once
 // Internal: the interface the AudioSystem drives, and the two back ends.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,18 @@ public:
     virtual void Advance(float /*seconds*/) {}
     // The mixdown back end's rendered sound (mono, kMixdownRate); nullptr for the others.
     virtual const std::vector<float>* mixdown() const { return nullptr; }
+};
+
+// The voices of a back end without a device, each a struct with an `id`.
+template <class V>
+struct VoicesById {
+    std::vector<V> list;
+    void Remove(uint64_t id) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const V& v) { return v.id == id; }), list.end());
+    }
+    bool Has(uint64_t id) const {
+        return std::any_of(list.begin(), list.end(), [&](const V& v) { return v.id == id; });
+    }
 };
 
 std::unique_ptr<AudioBackend> MakeNullBackend();

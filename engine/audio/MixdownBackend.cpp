@@ -17,27 +17,23 @@ public:
     bool isDevice() const override { return false; }
     uint64_t Start(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) override {
         if (clip->samples.empty()) return 0;
-        voices_.push_back({++lastId_, clip, 0.0, gain, loop});
+        voices_.list.push_back({++lastId_, clip, 0.0, gain, loop});
         return lastId_;
     }
     void SetGain(uint64_t voice, float gain) override {
-        for (V& v : voices_)
+        for (V& v : voices_.list)
             if (v.id == voice) v.gain = gain;
     }
-    void Stop(uint64_t voice) override {
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const V& v) { return v.id == voice; }),
-                      voices_.end());
-    }
-    bool IsPlaying(uint64_t voice) const override {
-        return std::any_of(voices_.begin(), voices_.end(), [&](const V& v) { return v.id == voice; });
-    }
+    void Stop(uint64_t voice) override { voices_.Remove(voice); }
+    bool IsPlaying(uint64_t voice) const override { return voices_.Has(voice); }
     void Advance(float seconds) override {
         due_ += seconds * kMixdownRate;
         const auto count = static_cast<size_t>(due_);
         due_ -= static_cast<double>(count);
         const size_t first = mix_.size();
         mix_.resize(first + count, 0.0f);
-        for (V& v : voices_) {
+        auto& list = voices_.list;
+        for (V& v : list) {
             const auto& s = v.clip->samples;
             const double step = static_cast<double>(v.clip->sampleRate) / kMixdownRate;
             for (size_t i = 0; i < count; ++i) {
@@ -51,9 +47,9 @@ public:
                 v.position += step;
             }
         }
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                     [](const V& v) { return !v.loop && v.position >= v.clip->samples.size(); }),
-                      voices_.end());
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const V& v) { return !v.loop && v.position >= v.clip->samples.size(); }),
+                   list.end());
     }
     const std::vector<float>* mixdown() const override { return &mix_; }
 
@@ -65,7 +61,7 @@ private:
         float gain;
         bool loop;
     };
-    std::vector<V> voices_;
+    VoicesById<V> voices_;
     std::vector<float> mix_;
     double due_ = 0.0;  // samples owed to the mix (fractions carried over)
     uint64_t lastId_ = 0;
