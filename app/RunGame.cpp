@@ -11,6 +11,7 @@
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
+#include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -77,6 +78,12 @@ void ScreenshotOnEvents(engine::World& world, const std::string& dir) {
     });
 }
 
+// The run's sound as the mixdown back end rendered it.
+bool WriteMixdown(engine::World& world, const std::string& path, std::string* error) {
+    const std::vector<float>* mix = engine::audio::AudioSystem::Of(world).mixdown();
+    return mix && engine::audio::WriteWavFile(path, *mix, engine::audio::kMixdownRate, error);
+}
+
 }  // namespace
 
 int RunGame(const RunOptions& options) {
@@ -91,6 +98,9 @@ int RunGame(const RunOptions& options) {
     std::string data = engine::platform::DataDirectory(options.dataDir, &error);
     if (data.empty()) engine::Log::Error("{}; running on a memory store, nothing will be saved this session", error);
     if (!options.reportPath.empty() && !RunReport::Open(options.reportPath, &error)) return Fail(2, error);
+    // Known before the run, not after it: the sound file can be written.
+    if (!options.audioWav.empty() && !engine::audio::WriteWavFile(options.audioWav, {}, engine::audio::kMixdownRate, &error))
+        return Fail(2, error);
     if (!options.screenshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.screenshotDir, ec);
@@ -121,6 +131,7 @@ int RunGame(const RunOptions& options) {
         app.SetUrlOpener([](const std::string&) { return true; });
         engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
     }
+    if (!options.audioWav.empty()) engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Mixdown;
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
 
@@ -191,9 +202,12 @@ int RunGame(const RunOptions& options) {
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
     RunReport::Emit("run_end", {{"frames", ran}, {"matches", options.loop2 ? Loop2MatchesFinished(world) : matches.played()}, {"state_hash", hash}});
     RunReport::SetListener({});
+    std::string soundError;
+    const bool soundWritten = options.audioWav.empty() || WriteMixdown(world, options.audioWav, &soundError);
     world.NotifyApplicationQuit();  // the profile saves on quit
     int exitCode = 0;
     if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
     if (!RunReport::Close(&error)) exitCode = Fail(1, error);
+    if (!soundWritten) exitCode = Fail(1, "the sound could not be written: " + soundError);
     return exitCode;
 }

@@ -20,6 +20,7 @@ struct RunOptions {
     bool paintDemo = false;         // the paint scene instead of the game
     bool autoplay = false;          // a bot drives the player's joystick
     bool loop2 = false;             // the second game loop instead of the primary one
+    std::string audioWav;           // "" -> sound to the device (null back end headless)
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

@@ -9,6 +9,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/GameFlow.h"
+#include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
 #include "services/Tracker.h"
@@ -125,6 +126,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     };
     auto& win = sound("AudioSourceWin", audio::clips::kWin);
     auto& lose = sound("AudioSourceLose", audio::clips::kLose);
+    auto& music = world.CreateObject("Music").AddComponent<GameMusic>();
 
     // Sight cone (depth camera, floor fan, reveal of hidden bodies), hidden between matches.
     RadarVisualizer& radar = BuildSightCone(world, {.viewCamera = &camera});
@@ -200,6 +202,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         start.buttonSetting->onClick.AddListener([settings] { if (settings) settings->Open(); });
     DebugView& debug = DebugView::Create(world);
     debug.gameFlow = &flow;
+    music.flow = &flow;
     Ref<StartView> startRef(&start);
     debug.OnCashUpdated = [startRef](int coin) { if (startRef) startRef->SetCoin(coin); };
     return &flow;
