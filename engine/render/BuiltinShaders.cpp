@@ -58,6 +58,88 @@ void main() {
 }
 )";
 
+// Smooth shading: the same light as "Lit" from the mesh's interpolated normals, for round
+// shapes such as the characters, plus a soft rim of sky light that lifts their silhouettes.
+constexpr const char* kSmoothVertex = R"(layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_ObjectToWorld;
+uniform mat4 u_MVP;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_worldPos = (u_ObjectToWorld * vec4(a_position, 1.0)).xyz;
+    v_normal = transpose(inverse(mat3(u_ObjectToWorld))) * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_MVP * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kLitSmoothFragment = R"(in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 u_AmbientColor;
+uniform vec4 u_LightColor;
+uniform vec3 u_LightDir;
+layout(location = 0) out vec4 fragColor;
+FOG_FUNCTION
+void main() {
+    vec3 n = dot(v_normal, v_normal) > 1e-20 ? normalize(v_normal) : vec3(0.0, 1.0, 0.0);
+    vec3 toCamera = normalize(u_CameraPos - v_worldPos);
+    vec4 albedo = _Color * v_color * texture(_MainTex, v_uv);
+    float diffuse = max(dot(n, normalize(-u_LightDir)), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0);
+    vec3 light = u_AmbientColor.rgb * (0.75 + 0.25 * sky) + u_LightColor.rgb * diffuse + vec3(0.18) * rim;
+    fragColor = vec4(ApplyFog(albedo.rgb * light, v_worldPos), albedo.a);
+}
+)";
+
+// A see-through body: lit like "LitSmooth", _Color's alpha in the middle rising towards
+// opaque at the silhouette, so the shape stays readable while the inside shows the scene.
+constexpr const char* kGhostFragment = R"(in vec3 v_worldPos;
+in vec3 v_normal;
+uniform vec4 _Color;
+uniform vec4 u_AmbientColor;
+uniform vec4 u_LightColor;
+uniform vec3 u_LightDir;
+layout(location = 0) out vec4 fragColor;
+FOG_FUNCTION
+void main() {
+    vec3 n = dot(v_normal, v_normal) > 1e-20 ? normalize(v_normal) : vec3(0.0, 1.0, 0.0);
+    float facing = max(dot(n, normalize(u_CameraPos - v_worldPos)), 0.0);
+    float rim = pow(1.0 - facing, 2.0);
+    float diffuse = max(dot(n, normalize(-u_LightDir)), 0.0);
+    vec3 light = u_AmbientColor.rgb + u_LightColor.rgb * diffuse;
+    vec3 c = mix(_Color.rgb * light, vec3(1.0), 0.6 * rim);
+    fragColor = vec4(ApplyFog(c, v_worldPos), clamp(_Color.a + (1.0 - _Color.a) * rim, 0.0, 1.0));
+}
+)";
+
+// The outline of a body: the mesh pushed out along its normals by _Width (world units),
+// back faces only, in one colour. Drawn after the body, it shows as a rim round the
+// silhouette only; the body in front hides the rest.
+constexpr const char* kOutlineVertex = R"(layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_ObjectToWorld;
+uniform mat4 u_WorldToCamera;
+uniform mat4 u_Projection;
+uniform float _Width;
+void main() {
+    vec4 world = u_ObjectToWorld * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(u_ObjectToWorld) * a_normal);
+    world.xyz += n * _Width;
+    gl_Position = u_Projection * u_WorldToCamera * world;
+}
+)";
+
 constexpr const char* kUnlitFragment = R"(in vec3 v_worldPos;
 in vec2 v_uv;
 in vec4 v_color;
@@ -104,6 +186,18 @@ std::string WithFog(const char* source) {
 std::vector<ShaderDef> BuiltinShaderDefs() {
     std::vector<ShaderDef> defs;
     defs.push_back({.name = "Lit", .vertexSource = kVertex, .fragmentSource = WithFog(kLitFragment), .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "LitSmooth", .vertexSource = kSmoothVertex, .fragmentSource = WithFog(kLitSmoothFragment), .tags = {{"RenderType", "Opaque"}}});
+    defs.push_back({.name = "LitGhost",
+                    .vertexSource = kSmoothVertex,
+                    .fragmentSource = WithFog(kGhostFragment),
+                    .tags = {{"RenderType", "Transparent"}},
+                    .queue = kQueueTransparent,
+                    .blend = BlendMode::Alpha});
+    defs.push_back({.name = "Outline",
+                    .vertexSource = kOutlineVertex,
+                    .fragmentSource = kPlainFragment,
+                    .tags = {{"RenderType", "Opaque"}},
+                    .cull = CullMode::Front});
     defs.push_back({.name = "Unlit", .vertexSource = kVertex, .fragmentSource = WithFog(kUnlitFragment), .tags = {{"RenderType", "Opaque"}}});
     defs.push_back({.name = "UnlitTransparent",
                     .vertexSource = kVertex,
