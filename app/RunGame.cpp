@@ -21,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
 #include "level/LevelLibrary.h"
+#include "level/SkinDef.h"
 #include "loop2/Loop2Scene.h"
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
@@ -57,6 +58,9 @@ private:
 int ValidateAll(const std::string& content) {
     std::vector<std::string> errors;
     for (const auto& e : ValidateContent(content)) errors.push_back(e.ToString());
+    LevelLibrary levels;
+    SkinLibrary skins;
+    if (levels.Load(content) && skins.Load(content)) std::printf("%s", SkinContrastTable(levels, skins).c_str());
     Game::States::Loop2Content loop2;
     LoadLoop2Content(content, loop2, &errors);
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

@@ -181,7 +181,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.rateView = &rate;
         f.tutorialView = &tutorial;
         f.shopView = &shop;
-        f.materialOutlineHider = Material::Create("Unlit", colors::Hex(0xffffff, 0.6f));
+        f.materialOutlineHider = MakePlayerOutlineMaterial();
         f.autoStartMode = options.autoStartMode;
     });
 

@@ -229,7 +229,9 @@ TEST_F(SightScene, WritesArenaPicturesForSeekAndHide) {
     EXPECT_TRUE(std::filesystem::exists(seek));
     for (const auto& shader : {SightShaders::Depth(), SightShaders::View(), SightShaders::Reveal(), SightShaders::RevealTransparent()})
         EXPECT_FALSE(shader->compileFailed) << shader->name();
-    EXPECT_EQ(radar->gameObject().GetComponent<SightReveal>()->revealedCount(), 4 * 6);
+    int bodyParts = 0;  // every drawn part of the four bodies
+    for (auto* h : hiders) bodyParts += static_cast<int>(h->GetComponentsInChildren<MeshRenderer>().size());
+    EXPECT_EQ(radar->gameObject().GetComponent<SightReveal>()->revealedCount(), bodyParts);
 
     for (auto* h : hiders) h->SetLayerRecursively(Layers::NameToLayer("Default"));
     const std::string hide = ShotPath("sight_hide.png");
