@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/Celebration.h"
 #include "game/GameFlow.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
@@ -143,6 +144,9 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     blockerImage.rectTransform().Stretch();
     blockerCanvas.gameObject().SetActive(false);
 
+    Celebration& party = Celebration::Create(world);
+    if (start.parentTextCoin) party.coinCounter = &ui::RectOf(*start.parentTextCoin);
+
     // Roster.
     CharacterManager& roster = CharacterManager::Instance();
     if (ownSkinTemplates) {
@@ -172,6 +176,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.rateView = &rate;
         f.tutorialView = &tutorial;
         f.shopView = &shop;
+        f.celebration = &party;
         f.materialOutlineHider = Material::Create("Unlit", colors::Hex(0xffffff, 0.6f));
         f.autoStartMode = options.autoStartMode;
     });

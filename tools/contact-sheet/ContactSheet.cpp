@@ -4,10 +4,12 @@
 // and the lose screen.
 //
 //   build/contact_sheet --out /tmp/sheet.png [--frames DIR] [--seed N]
+//   build/contact_sheet --out /tmp/sheet.png --tile DIR
 //
 // Every scenario runs in its own child process (the game keeps process-wide state such as
-// the profile), three at a time; a scenario whose match ends the other way than it needs
-// (the seek scenario must win, the hide one lose) is played again with the next seed.
+// the profile), three at a time; the seek scenario is played again with the next seed until
+// it wins; in the hide one the seeker catches the player's hider a few seconds in.
+// With --tile DIR it only tiles the pictures already in DIR (named after the shots).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@
 
 #include "ContactSheetImage.h"
 #include "bot/AutoplayBot.h"
+#include "characters/CharacterManager.h"
+#include "characters/Hider.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -155,6 +159,10 @@ private:
         if (!Until([&] { return flow_->isCountdownPlayingTime; })) return Fail("the hide match did not start");
         Wait(1.5f);
         Snap("hide_early");
+        // The bot hides well; a few seconds on, the seeker gets the player's hider anyway.
+        Wait(3.0f);
+        auto& hiders = *flow_->characterManager->hiders;
+        if (!decided_ && !hiders.empty() && hiders[0]) hiders[0]->GetCaught();
         if (!Until([&] { return decided_; })) return Fail("the hide match never ended");
         if (won_) return kWrongOutcome;
         if (!Until([&] { return flow_->loseView->isOpen(); })) return Fail("no lose screen");
@@ -217,6 +225,18 @@ int ExitCodeOf(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
+int Tile(const fs::path& out, const fs::path& dir) {
+    std::vector<SheetTile> tiles;
+    for (const auto& shot : kShots) tiles.push_back({(dir / (std::string(shot.name) + ".png")).string(), shot.label});
+    std::string error;
+    if (!WriteContactSheet(tiles, out.string(), &error)) {
+        std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("contact sheet: %s\n", out.c_str());
+    return 0;
+}
+
 int MakeSheet(const std::string& self, const fs::path& out, const fs::path& dir, uint64_t seed) {
     struct Running {
         const Scenario* scenario;
@@ -240,27 +260,21 @@ int MakeSheet(const std::string& self, const fs::path& out, const fs::path& dir,
             r.pid = Spawn(self, r.scenario->name, dir, r.seed);
         }
     }
-    std::vector<SheetTile> tiles;
-    for (const auto& shot : kShots) tiles.push_back({(dir / (std::string(shot.name) + ".png")).string(), shot.label});
-    std::string error;
-    if (!WriteContactSheet(tiles, out.string(), &error)) {
-        std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("contact sheet: %s\n", out.c_str());
-    return ok ? 0 : 1;
+    const int tiled = Tile(out, dir);
+    return ok ? tiled : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, frames, scenario;
+    std::string out, frames, scenario, tile;
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--out") out = argv[i + 1];
         else if (key == "--frames") frames = argv[i + 1];
         else if (key == "--scenario") scenario = argv[i + 1];
+        else if (key == "--tile") tile = argv[i + 1];
         else if (key == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         else {
             std::fprintf(stderr, "contact_sheet: unknown option %s\n", key.c_str());
@@ -269,9 +283,10 @@ int main(int argc, char** argv) {
     }
     if (!scenario.empty()) return Player(scenario, frames, seed).Run();
     if (out.empty()) {
-        std::fprintf(stderr, "usage: contact_sheet --out FILE.png [--frames DIR] [--seed N]\n");
+        std::fprintf(stderr, "usage: contact_sheet --out FILE.png [--frames DIR] [--seed N] | --tile DIR\n");
         return 2;
     }
+    if (!tile.empty()) return Tile(out, tile);
     const fs::path dir = frames.empty() ? fs::path(out).replace_extension("") += "_frames" : fs::path(frames);
     std::error_code ec;
     fs::create_directories(dir, ec);
