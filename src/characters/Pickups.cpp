@@ -237,7 +237,11 @@ Controller& AddFootprints(SceneObject& character) {
 // same object; the character plays both.
 fx::ParticleSystem& RewardBurst(SceneObject& parent, const char* name, float height, const char* clip,
                                 const std::function<void(fx::ParticleSystem&)>& look) {
-    fx::ParticleSystem& ps = Particles(parent, name, fx::ParticlePreset::Sparkle, {0, height, 0}, false, look);
+    fx::ParticleSystem& ps = Particles(parent, name, fx::ParticlePreset::Sparkle, {0, height, 0}, false,
+                                       [&](fx::ParticleSystem& p) {
+                                           look(p);
+                                           p.randomSeed = 0xb0057;  // leaves the world's random stream alone
+                                       });
     Sound(ps.gameObject(), clip);
     return ps;
 }

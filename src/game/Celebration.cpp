@@ -41,6 +41,7 @@ Celebration& Celebration::Create(World& world) {
         ps.drag = 1.6f;
         ps.startAngularVelocity = {-540.0f, 540.0f};
         ps.maxParticles = 260;
+        ps.randomSeed = 0x5eed;  // its own generator: the match's random stream stays as it was
     });
     auto& pop = root.AddComponentWith<audio::AudioSource>([](audio::AudioSource& a) { a.playOnAwake = false; });
     pop.SetClip(audio::clips::kConfetti);
@@ -71,7 +72,7 @@ Celebration& Celebration::Create(World& world) {
 void Celebration::Burst(const Vec3& at) {
     fx::ParticleSystem* ps = confetti.get();
     if (!ps) return;
-    Random& random = world().random();
+    Random& random = random_;
     for (int i = 0; i < 90; ++i) {
         const Vec2 d = random.InsideUnitCircle();
         const Vec3 velocity(d.x * 4.5f, random.Range(5.0f, 9.0f), d.y * 4.5f);
@@ -133,7 +134,7 @@ Sequence Celebration::Run(Ref<SceneObject> player, Ref<render::Camera> camera, i
             rt.SetScreenPosition(from);
             const Vec2 to = target->screenPosition();
             // A little arc: out sideways first, then into the counter.
-            const Vec2 side(world().random().Range(-90.0f, 90.0f), world().random().Range(30.0f, 110.0f));
+            const Vec2 side(random_.Range(-90.0f, 90.0f), random_.Range(30.0f, 110.0f));
             Ref<ui::RectTransform> rtRef(&rt);
             Ref<ui::RectTransform> targetRef(target);
             const int shownAfter = coins * (i + 1) / flying;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/sequence/Sequence.h"
 
@@ -52,5 +53,8 @@ private:
     void Burst(const engine::Vec3& at);
 
     std::vector<engine::Ref<engine::ui::Image>> coins_;
+    // Confetti and coin paths draw from their own generator, so a celebration leaves the
+    // world's random stream (and so the next match) as it was.
+    engine::Random random_{0xc0ffee};
     bool playing_ = false;
 };
