@@ -298,6 +298,19 @@ Controller& AddFootprints(SceneObject& character) {
     });
 }
 
+// The burst a reward plays (the seeker's catch, a hider's rescue), with its own sound on the
+// same object; the character plays both.
+fx::ParticleSystem& RewardBurst(SceneObject& parent, const char* name, float height, const char* clip,
+                                const std::function<void(fx::ParticleSystem&)>& look) {
+    fx::ParticleSystem& ps = Particles(parent, name, fx::ParticlePreset::Sparkle, {0, height, 0}, false,
+                                       [&](fx::ParticleSystem& p) {
+                                           look(p);
+                                           p.randomSeed = 0xb0057;  // leaves the world's random stream alone
+                                       });
+    Sound(ps.gameObject(), clip);
+    return ps;
+}
+
 }  // namespace
 
 void RegisterPickups() {
@@ -316,10 +329,38 @@ void AddCharacterEffects(Character& character) {
         AddHiderEffects(*hider, effects, body);
         AddSpeedGlow(root, effects, body);  // with the moving effect, where the booster looks
         AddFootprints<FootStepParticleController>(root).hider = *hider;
+        // A rescue: green rings rising from the rescuer.
+        hider->particleRewardRescue =
+            RewardBurst(effects, "RewardRescue", 0.5f, audio::clips::kRewardRescue, [](fx::ParticleSystem& ps) {
+                ps.bursts = {{0.0f, 10, 1, 0.01f}};
+                ps.sprite = fx::ParticleSprite::Ring;
+                ps.startColor = {0.35f, 1.0f, 0.55f, 1.0f};
+                ps.startColor2 = {0.6f, 1.0f, 0.95f, 1.0f};
+                ps.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+                ps.startSize = {0.2f, 0.35f};
+                ps.endSize = 1.8f;
+                ps.startSpeed = {0.6f, 1.4f};
+                ps.gravityModifier = -0.15f;
+                ps.shape = fx::EmitShape::Hemisphere;
+                ps.startAngularVelocity = {0.0f, 0.0f};
+            });
     } else if (auto* seeker = dynamic_cast<Seeker*>(&character)) {
         const BodySize body = SizeOf(seeker->mainCollider.get());
         AddSpeedGlow(root, root, body);  // on the seeker's own object
         AddFootprints<FootStepParticleControllerSeeker>(root).seeker = *seeker;
+        // A catch: a hot burst of stars thrown forward and out.
+        seeker->particleRewardCatch =
+            RewardBurst(root, "RewardCatch", body.height * 0.6f, audio::clips::kRewardCatch, [](fx::ParticleSystem& ps) {
+                ps.bursts = {{0.0f, 22, 1, 0.01f}};
+                ps.startColor = {1.0f, 0.35f, 0.2f, 1.0f};
+                ps.startColor2 = {1.0f, 0.85f, 0.25f, 1.0f};
+                ps.endColor = {1.0f, 0.5f, 0.2f, 0.0f};
+                ps.startSize = {0.18f, 0.32f};
+                ps.startSpeed = {3.0f, 5.0f};
+                ps.startLifetime = {0.35f, 0.6f};
+                ps.drag = 4.0f;
+                ps.shapeRadius = 0.3f;
+            });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/Celebration.h"
 #include "game/GameFlow.h"
 #include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
@@ -152,6 +153,9 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     blockerImage.rectTransform().Stretch();
     blockerCanvas.gameObject().SetActive(false);
 
+    Celebration& party = Celebration::Create(world);
+    if (start.parentTextCoin) party.coinCounter = &ui::RectOf(*start.parentTextCoin);
+
     // Roster.
     CharacterManager& roster = CharacterManager::Instance();
     if (ownSkinTemplates) {
@@ -181,6 +185,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.rateView = &rate;
         f.tutorialView = &tutorial;
         f.shopView = &shop;
+        f.celebration = &party;
         f.materialOutlineHider = MakePlayerOutlineMaterial();
         f.autoStartMode = options.autoStartMode;
     });
