@@ -43,7 +43,7 @@ public:
                     v.position -= static_cast<double>(s.size());
                     at = static_cast<size_t>(v.position);
                 }
-                mix_[first + i] += s[at] * v.gain;
+                mix_[first + i] += s[at] * v.gain * kMixHeadroom;
                 v.position += step;
             }
         }

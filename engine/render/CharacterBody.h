@@ -36,7 +36,7 @@ struct CharacterBodyDef {
     // The hunter's shape (broad shoulders, wide head, brows) instead of the round one.
     bool seeker = false;
     // Names from CharacterPartNames(); unknown names are skipped.
-    std::vector<std::string> parts;
+    std::vector<std::string> parts{};
     // Layer of the created objects; -1 takes the parent's.
     int layer = -1;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -229,8 +230,8 @@ TEST_F(MixdownTest, MixesEveryVoiceAtItsGainForItsLength) {
     audio.PlaySound(Level("loop", 0.1f, 0.3f), MixerGroup::Music, 1.0f, true);
     Run(1.0f);
     EXPECT_NEAR(audio.mixdown()->size(), kMixdownRate, 2.0);
-    EXPECT_NEAR(At(0.25f), 0.2f + 0.1f * 0.501187f, 1e-4f) << "both voices, the music at -6 dB";
-    EXPECT_NEAR(At(0.75f), 0.1f * 0.501187f, 1e-4f) << "the effect has ended; the loop goes on past its length";
+    EXPECT_NEAR(At(0.25f), (0.2f + 0.1f * 0.501187f) * kMixHeadroom, 1e-4f) << "both voices, the music at -6 dB";
+    EXPECT_NEAR(At(0.75f), 0.1f * 0.501187f * kMixHeadroom, 1e-4f) << "the effect has ended; the loop goes on past its length";
     EXPECT_EQ(audio.activeVoiceCount(), 1);
 }
 
@@ -241,9 +242,9 @@ TEST_F(MixdownTest, MusicIsDuckedWhileAnEffectPlaysAndComesBackAfterIt) {
     Run(0.5f);
     audio.PlaySound(Level("effect", 0.0f, 1.0f), MixerGroup::Effects);
     Run(2.5f);
-    EXPECT_NEAR(At(0.4f), 0.4f, 1e-4f) << "full before the effect";
-    EXPECT_NEAR(At(1.3f), 0.2f, 0.01f) << "ducked while it plays";
-    EXPECT_NEAR(At(2.9f), 0.4f, 0.01f) << "back after it";
+    EXPECT_NEAR(At(0.4f), 0.4f * kMixHeadroom, 1e-4f) << "full before the effect";
+    EXPECT_NEAR(At(1.3f), 0.2f * kMixHeadroom, 0.01f) << "ducked while it plays";
+    EXPECT_NEAR(At(2.9f), 0.4f * kMixHeadroom, 0.01f) << "back after it";
 }
 
 TEST(WavFileTest, WritesMono16BitPcmWithTheSamplesClamped) {
