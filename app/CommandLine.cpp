@@ -49,6 +49,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::Validator(CheckSeed, "UINT64"));
     cli.add_option("--data-dir", options.dataDir, "Folder of the save store and logs");
     cli.add_option("--report", options.reportPath, "Write the run's events as JSON lines to FILE");
+    cli.add_option("--audio-wav", options.audioWav,
+                   "Render the sound to this WAV file instead of the audio device (mono, 16 bit)");
+    cli.add_option("--trace", options.tracePath,
+                   "Write every match's characters every 0.1 s as JSON lines to FILE (docs/CONTENT.md)");
     cli.add_option("--screenshot-dir", options.screenshotDir,
                    "Draw with OpenGL on the offscreen driver and save PNG screenshots in DIR");
     std::string mode;

@@ -12,6 +12,7 @@
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
+#include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -21,10 +22,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
 #include "level/LevelLibrary.h"
+#include "level/SkinDef.h"
 #include "loop2/Loop2Scene.h"
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
+#include "trace/MatchTrace.h"
 
 namespace {
 
@@ -56,6 +59,9 @@ private:
 int ValidateAll(const std::string& content) {
     std::vector<std::string> errors;
     for (const auto& e : ValidateContent(content)) errors.push_back(e.ToString());
+    LevelLibrary levels;
+    SkinLibrary skins;
+    if (levels.Load(content) && skins.Load(content)) std::printf("%s", SkinContrastTable(levels, skins).c_str());
     Game::States::Loop2Content loop2;
     LoadLoop2Content(content, loop2, &errors);
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -77,6 +83,12 @@ void ScreenshotOnEvents(engine::World& world, const std::string& dir) {
     });
 }
 
+// The run's sound as the mixdown back end rendered it.
+bool WriteMixdown(engine::World& world, const std::string& path, std::string* error) {
+    const std::vector<float>* mix = engine::audio::AudioSystem::Of(world).mixdown();
+    return mix && engine::audio::WriteWavFile(path, *mix, engine::audio::kMixdownRate, error);
+}
+
 }  // namespace
 
 int RunGame(const RunOptions& options) {
@@ -96,6 +108,9 @@ int RunGame(const RunOptions& options) {
     }
     if (data.empty()) engine::Log::Error("{}; running on a memory store, nothing will be saved this session", error);
     if (!options.reportPath.empty() && !RunReport::Open(options.reportPath, &error)) return Fail(2, error);
+    // Known before the run, not after it: the sound file can be written.
+    if (!options.audioWav.empty() && !engine::audio::WriteWavFile(options.audioWav, {}, engine::audio::kMixdownRate, &error))
+        return Fail(2, error);
     if (!options.screenshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.screenshotDir, ec);
@@ -126,6 +141,7 @@ int RunGame(const RunOptions& options) {
         app.SetUrlOpener([](const std::string&) { return true; });
         engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
     }
+    if (!options.audioWav.empty()) engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Mixdown;
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
 
@@ -158,6 +174,8 @@ int RunGame(const RunOptions& options) {
             return Fail(2, "the game content has errors");
         }
         if (options.autoplay) AttachAutoplayBot(*flow).skill = BotSkillProfile::For(options.skill.value_or(BotSkill::Expert));
+        if (!options.tracePath.empty() && !AttachMatchTrace(*flow, options.tracePath, options.seed, &error))
+            return Fail(2, error);
     }
     MatchPlayer matches(flow, options.matches);
     // True once the asked number of matches has been played (the second loop counts its own).
@@ -194,9 +212,12 @@ int RunGame(const RunOptions& options) {
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
     RunReport::Emit("run_end", {{"frames", ran}, {"matches", options.loop2 ? Loop2MatchesFinished(world) : matches.played()}, {"state_hash", hash}});
     RunReport::SetListener({});
+    std::string soundError;
+    const bool soundWritten = options.audioWav.empty() || WriteMixdown(world, options.audioWav, &soundError);
     world.NotifyApplicationQuit();  // the profile saves on quit
     int exitCode = 0;
     if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
     if (!RunReport::Close(&error)) exitCode = Fail(1, error);
+    if (!soundWritten) exitCode = Fail(1, "the sound could not be written: " + soundError);
     return exitCode;
 }

@@ -14,6 +14,7 @@ struct RunOptions {
     std::string dataDir;            // "" -> $XDG_DATA_HOME/hideseek
     std::string reportPath;         // "" -> no report file
     std::string screenshotDir;      // "" -> no screenshots
+    std::string tracePath;          // "" -> no match trace
     std::optional<GameMode> mode;   // picks the role on every start screen without a click
     int matches = 0;                // 0: no match limit
     bool validateContent = false;   // check all content and exit
@@ -24,6 +25,7 @@ struct RunOptions {
     bool balance = false;           // play the balance report and exit
     int firstLevel = 1, lastLevel = 20;  // --levels of the balance report
     int workers = 0;                // balance worker processes; 0: one per processor
+    std::string audioWav;           // "" -> sound to the device (null back end headless)
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

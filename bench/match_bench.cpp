@@ -9,8 +9,13 @@
 //   BM_StressArenaFrameNoRescue  the same without hiders rescuing each other (as in Seek).
 //   BM_StressArenaControllersOnly  the same arena with the navigation crowd and animation
 //                       switched off, to show what the controllers themselves cost.
+//   BM_HideMatchFrameGL the same match drawn with OpenGL at 540 x 960 (offscreen driver):
+//                       milliseconds per frame and the draw calls of a frame.
 // Goals: under 100 microseconds per match frame, under 8 ms per arena frame.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -29,6 +34,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
+#include "engine/render/OffscreenGlContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/store/KeyValueStore.h"
@@ -61,11 +68,12 @@ bool RunUntil(engine::World& world, F&& done, double seconds) {
     return done();
 }
 
-void BM_HideMatchFrame(benchmark::State& state) {
+// The game scene on level 1 with the autoplay bot in Hide mode, run to the match clock.
+// Null when the scene or the match did not start (the benchmark is skipped).
+GameFlow* StartHideMatch(engine::World& world, benchmark::State& state) {
     engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Null;
     engine::store::SetDefaultStore(std::make_shared<engine::store::MemoryStore>());
     UserData::Load(true);
-    engine::World world({.seed = 7});
     GameSceneOptions options;
     options.contentDir = ContentDir();
     options.autoStartMode = GameMode::Hide;
@@ -73,35 +81,77 @@ void BM_HideMatchFrame(benchmark::State& state) {
     GameFlow* flow = BuildGameScene(world, options, &errors);
     if (!flow) {
         state.SkipWithError(errors.empty() ? "no game scene" : errors[0].c_str());
-        return;
+        return nullptr;
     }
     AttachAutoplayBot(*flow);
-    bool decided = false;
-    flow->OnMatchEnd.Attach([&](const MatchResult&) { decided = true; });
-    auto toClock = [&] {
-        return RunUntil(world, [&] { return flow->isCountdownPlayingTime && !flow->gameEnd; }, 30.0);
-    };
-    if (!toClock()) {
+    if (!RunUntil(world, [&] { return flow->isCountdownPlayingTime && !flow->gameEnd; }, 30.0)) {
         state.SkipWithError("the match did not start");
-        return;
+        return nullptr;
     }
+    return flow;
+}
+
+// Plays frames of the running match; a decided match is replayed untimed. Calls
+// `afterFrame` after every timed frame.
+template <class F>
+int PlayMatchFrames(benchmark::State& state, engine::World& world, GameFlow& flow, F&& afterFrame) {
+    bool decided = false;
+    flow.OnMatchEnd.Attach([&](const MatchResult&) { decided = true; });
     int matches = 1;
     for (auto _ : state) {
         world.Tick(kFrame);
+        afterFrame();
         if (decided) {
             state.PauseTiming();
             decided = false;
             RunUntil(world, [] { return false; }, 3.6);  // the result screen
-            flow->OnReplay();
-            toClock();
+            flow.OnReplay();
+            RunUntil(world, [&] { return flow.isCountdownPlayingTime && !flow.gameEnd; }, 30.0);
             ++matches;
             state.ResumeTiming();
         }
     }
-    state.counters["matches"] = matches;
+    return matches;
+}
+
+void BM_HideMatchFrame(benchmark::State& state) {
+    engine::World world({.seed = 7});
+    GameFlow* flow = StartHideMatch(world, state);
+    if (!flow) return;
+    state.counters["matches"] = PlayMatchFrames(state, world, *flow, [] {});
     state.counters["characters"] = static_cast<double>(flow->characterManager->hiders->size() + 1);
 }
 BENCHMARK(BM_HideMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The same match drawn with OpenGL at 540 x 960 on the offscreen driver (llvmpipe): frame
+// time including the GPU's work, and the draw calls of a frame (mean and most).
+void BM_HideMatchFrameGL(benchmark::State& state) {
+    static auto* context = new engine::render::OffscreenGlContext(540, 960);  // lives for the program
+    if (!context->ok()) {
+        state.SkipWithError(context->error().c_str());
+        return;
+    }
+    engine::World world({.seed = 7});
+    auto& rs = engine::render::RenderSystem::Of(world);
+    if (!rs.UseGL()) {
+        state.SkipWithError("no GL");
+        return;
+    }
+    rs.SetDrawableSize({540, 960});
+    GameFlow* flow = StartHideMatch(world, state);
+    if (!flow) return;
+    double drawCalls = 0, frames = 0;
+    int most = 0;
+    state.counters["matches"] = PlayMatchFrames(state, world, *flow, [&] {
+        glFinish();  // count the GPU's work, not just the submission
+        drawCalls += rs.stats().drawCalls;
+        most = std::max(most, rs.stats().drawCalls);
+        ++frames;
+    });
+    state.counters["draw_calls"] = frames > 0 ? drawCalls / frames : 0;
+    state.counters["draw_calls_max"] = most;
+}
+BENCHMARK(BM_HideMatchFrameGL)->Unit(benchmark::kMillisecond)->Iterations(600)->MeasureProcessCPUTime();
 
 // The arena: 1,000 AI hiders running between 24 hiding points among a few walls, one AI seeker.
 struct Arena {

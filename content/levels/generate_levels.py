@@ -250,28 +250,29 @@ def segments(a0, a1, gaps):
 
 
 # Bright wall / floor / floor accent / door / ramp colours: the wall colour becomes the
-# background and the floor colour the fog, so each pair reads as one mood.
+# background and the floor colour the fog, so each pair reads as one mood. Every wall and
+# floor colour must stand out from every skin's body (hideseek --validate-content checks it).
 PALETTES = [
-    ("#ff6f91", "#fff1c9", "#ffe39a", "#845ec2", "#00c9a7"),
-    ("#4d9de0", "#e8f6ff", "#cde9ff", "#e15554", "#ffb400"),
-    ("#3bb273", "#fff8e1", "#f3e5ab", "#ff7043", "#42a5f5"),
-    ("#ff9f1c", "#fffbe6", "#ffe8b3", "#2ec4b6", "#e71d36"),
-    ("#9b5de5", "#fdf0ff", "#f1d9ff", "#f15bb5", "#00bbf9"),
-    ("#00b4d8", "#f0fcff", "#caf0f8", "#ff006e", "#fb8500"),
-    ("#ef476f", "#fff4f6", "#ffd6df", "#118ab2", "#06d6a0"),
-    ("#f77f00", "#fff3e0", "#ffe0b2", "#5e60ce", "#80ed99"),
-    ("#06d6a0", "#effff9", "#c7f9e6", "#ef476f", "#ffd166"),
-    ("#5e60ce", "#f3f0ff", "#ddd6fe", "#ff9f1c", "#48cae4"),
-    ("#e63946", "#fff5ec", "#ffe1cc", "#457b9d", "#2a9d8f"),
-    ("#2a9d8f", "#f4fff8", "#d8f3dc", "#e76f51", "#e9c46a"),
-    ("#ff5d8f", "#fff0f5", "#ffd1e1", "#3a86ff", "#8ac926"),
-    ("#3a86ff", "#f1f7ff", "#d6e6ff", "#ffbe0b", "#fb5607"),
-    ("#8ac926", "#fbffef", "#ecf8c8", "#6a4c93", "#1982c4"),
-    ("#ffbe0b", "#fffdf0", "#fff0b8", "#8338ec", "#3a86ff"),
-    ("#fb5607", "#fff6f0", "#ffe0cf", "#0096c7", "#06d6a0"),
-    ("#7209b7", "#faf2ff", "#ead1ff", "#f72585", "#4cc9f0"),
-    ("#43aa8b", "#f5fffb", "#d5f5e8", "#f94144", "#f9c74f"),
-    ("#f94144", "#fff7f0", "#ffe3d1", "#577590", "#90be6d"),
+    ("#994360", "#fff1c9", "#ffe39a", "#845ec2", "#00c9a7"),
+    ("#4dd8e0", "#e8f6ff", "#cde9ff", "#e15554", "#ffb400"),
+    ("#3bb0b2", "#fff8e1", "#f3e5ab", "#ff7043", "#42a5f5"),
+    ("#e2ff1c", "#fffbe6", "#ffe8b3", "#2ec4b6", "#e71d36"),
+    ("#5dd7e5", "#fdf0ff", "#f1d9ff", "#f15bb5", "#00bbf9"),
+    ("#00cad8", "#f0fcff", "#caf0f8", "#ff006e", "#fb8500"),
+    ("#a7325f", "#fff4f6", "#ffd6df", "#118ab2", "#06d6a0"),
+    ("#dbf700", "#fff3e0", "#ffe0b2", "#5e60ce", "#80ed99"),
+    ("#06d6d4", "#effff9", "#c7f9e6", "#ef476f", "#ffd166"),
+    ("#5ecace", "#f3f0ff", "#ddd6fe", "#ff9f1c", "#48cae4"),
+    ("#b82e6f", "#fff5ec", "#ffe1cc", "#457b9d", "#2a9d8f"),
+    ("#2a9d9a", "#f4fff8", "#d8f3dc", "#e76f51", "#e9c46a"),
+    ("#99385b", "#fff0f5", "#ffd1e1", "#3a86ff", "#8ac926"),
+    ("#3ae8ff", "#f1f7ff", "#d6e6ff", "#ffbe0b", "#fb5607"),
+    ("#a1781e", "#fbffef", "#ecf8c8", "#6a4c93", "#1982c4"),
+    ("#deff0b", "#fffdf0", "#fff0b8", "#8338ec", "#3a86ff"),
+    ("#ddfb07", "#fff6f0", "#ffe0cf", "#0096c7", "#06d6a0"),
+    ("#b70971", "#faf2ff", "#ead1ff", "#f72585", "#4cc9f0"),
+    ("#43aaaa", "#f5fffb", "#d5f5e8", "#f94144", "#f9c74f"),
+    ("#c73479", "#fff7f0", "#ffe3d1", "#577590", "#90be6d"),
 ]
 
 PAINT = ["#ff4081", "#7c4dff", "#00e5ff", "#76ff03", "#ffea00", "#ff6d00"]

@@ -2,7 +2,10 @@
 // ProceduralPose: moves, turns and scales the child object "Visual" of its object from the
 // state its Animator plays on layer 0, so procedural character bodies (a capsule with eyes)
 // breathe when idle, bob when running, crouch when caught, jump when winning and slump when
-// sad. During a transition the two states' poses are blended by the transition's progress.
+// sad. The face shows the same state: the eyes ("EyeLeft", "EyeRight" with their "Pupil")
+// blink when idle, narrow when running, go wide when caught, squint happily when winning and
+// droop when sad; the "Mouth" smiles, opens, or turns into a frown. Missing face parts are
+// left out. During a transition the two states' poses are blended by the transition's progress.
 // The pose is applied in LateUpdate, after the animators advanced, relative to the pose
 // "Visual" had when first found. The Animator is looked for on this object, then its parents.
 //
@@ -30,6 +33,15 @@ struct PoseOffset {
     Vec3 scale{1.0f};        // multiplies the base local scale
 };
 
+// The face's share of a pose: multipliers and offsets of the eyes, pupils and mouth.
+struct FaceOffset {
+    float eyeOpen = 1.0f;     // multiplies the eyes' height (0 closed)
+    float pupilScale = 1.0f;  // multiplies the pupils' size
+    float pupilLift = 0.0f;   // moves the pupils up (eye units; negative looks down)
+    Vec2 mouthScale{1.0f};    // multiplies the mouth's width and height
+    float mouthRoll = 0.0f;   // degrees about the facing axis: 180 turns the smile into a frown
+};
+
 class ProceduralPose : public Component {
 public:
     std::string visualName = "Visual";
@@ -43,6 +55,7 @@ public:
     static PoseKind DefaultPoseFor(std::string_view stateName);
     // The offset of a pose at a normalised state time (one cycle per state length).
     static PoseOffset Evaluate(PoseKind kind, float normalizedTime);
+    static FaceOffset EvaluateFace(PoseKind kind, float normalizedTime);
     // The kind this component uses for a state's short-name hash.
     PoseKind PoseForState(int shortNameHash) const;
 
@@ -50,6 +63,17 @@ public:
 
 private:
     bool FindVisual();
+    void ApplyFace(const FaceOffset& face);
+
+    // A face part and the local pose it had when found.
+    struct FacePart {
+        Ref<SceneObject> object;
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+    };
+    static void Restore(FacePart& part, const Vec3& position, const Quat& rotation, const Vec3& scale);
+    FacePart eyes_[2], pupils_[2], mouth_;
 
     Ref<Animator> animator_;
     Ref<SceneObject> visual_;

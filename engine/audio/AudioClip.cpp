@@ -99,6 +99,22 @@ std::vector<std::shared_ptr<const AudioClip>> MakeBuiltins() {
                               {0.0f, 0.04f, 1800.0f, 900.0f, Wave::Sine, 0.35f, 0.001f, 0.03f}});
     add(clips::kFootstep, {{0.0f, 0.06f, 0, 0, Wave::Noise, 0.12f, 0.002f, 0.05f},
                            {0.0f, 0.06f, 110.0f, 70.0f, Wave::Sine, 0.3f, 0.002f, 0.05f}});
+    // The countdown's last step: a higher, longer tick with a thump under it.
+    add(clips::kCountdownGo, {{0.0f, 0.22f, 1760.0f, 0, Wave::Sine, 0.5f, 0.001f, 0.18f},
+                              {0.0f, 0.12f, 160.0f, 60.0f, Wave::Sine, 0.5f, 0.001f, 0.1f}});
+    // The hunt starts: a rising whistle.
+    add(clips::kHuntStart, {{0.0f, 0.35f, 900.0f, 1900.0f, Wave::Triangle, 0.35f, 0.01f, 0.12f, 9.0f}});
+    // A catch paid: a short sparkle of two high square notes over a thud.
+    add(clips::kRewardCatch, {{0.0f, 0.08f, 140.0f, 70.0f, Wave::Sine, 0.45f, 0.001f, 0.07f},
+                              {0.03f, 0.07f, Midi(91), 0, Wave::Square, 0.22f, 0.002f, 0.05f},
+                              {0.09f, 0.16f, Midi(96), 0, Wave::Square, 0.22f, 0.002f, 0.14f}});
+    // A rescue paid: a soft bell pair, rising a fifth.
+    add(clips::kRewardRescue, {{0.0f, 0.18f, Midi(84), 0, Wave::Sine, 0.4f, 0.002f, 0.16f},
+                               {0.1f, 0.3f, Midi(91), 0, Wave::Sine, 0.35f, 0.002f, 0.26f}});
+    // Confetti popping at a win.
+    add(clips::kConfetti, {{0.0f, 0.05f, 0, 0, Wave::Noise, 0.35f, 0.0005f, 0.045f},
+                           {0.05f, 0.04f, 0, 0, Wave::Noise, 0.25f, 0.0005f, 0.035f},
+                           {0.11f, 0.05f, 0, 0, Wave::Noise, 0.3f, 0.0005f, 0.045f}});
 
     // Music: 120 beats per minute, four bars of C - G - Am - F, bass, arpeggio and a tune.
     std::vector<Note> music;

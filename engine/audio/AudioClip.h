@@ -29,6 +29,11 @@ inline constexpr const char* kLose = "lose";
 inline constexpr const char* kButtonClick = "button_click";
 inline constexpr const char* kFootstep = "footstep";
 inline constexpr const char* kMusic = "music";  // a short cheerful loop (8 s, seamless)
+inline constexpr const char* kCountdownGo = "countdown_go";
+inline constexpr const char* kHuntStart = "hunt_start";
+inline constexpr const char* kRewardCatch = "reward_catch";
+inline constexpr const char* kRewardRescue = "reward_rescue";
+inline constexpr const char* kConfetti = "confetti";
 }  // namespace clips
 
 // Named clips: the built-in ones plus any registered. Lookups are by exact name.

@@ -21,9 +21,12 @@ AudioSystem::~AudioSystem() { StopAll(); }
 
 bool AudioSystem::isDevice() const { return backend_ && backend_->isDevice(); }
 
+const std::vector<float>* AudioSystem::mixdown() const { return backend_ ? backend_->mixdown() : nullptr; }
+
 void AudioSystem::SelectBackend(AudioBackendKind kind) {
     StopAll();
     backend_.reset();
+    if (kind == AudioBackendKind::Mixdown) backend_ = MakeMixdownBackend();
     if (kind == AudioBackendKind::Auto) {
         backend_ = MakeSdlBackend();
         if (!backend_) Log::Info("Audio: no audio device; sounds are recorded but not heard");
@@ -39,6 +42,7 @@ void AudioSystem::StopAll() {
 
 float AudioSystem::GainOf(const Voice& v) const {
     float g = v.scale * mixer_.GroupGain(v.group);
+    if (v.group == MixerGroup::Music) g *= duck_;
     if (AudioSource* s = v.source.get()) g *= s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f);
     return g;
 }
@@ -128,6 +132,11 @@ void AudioSystem::RunPhase(FramePhase phase, World& world) {
                                      return false;
                                  }),
                   voices_.end());
+    // Duck the music while an effect plays: quickly down, slowly back up.
+    const bool effect = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.group == MixerGroup::Effects; });
+    const float target = effect ? std::clamp(musicDucking, 0.0f, 1.0f) : 1.0f;
+    const float rate = target < duck_ ? 10.0f : 2.5f;  // per second
+    duck_ += (target - duck_) * std::clamp(rate * world.time().unscaledDeltaTime, 0.0f, 1.0f);
     RefreshGains();
 }
 

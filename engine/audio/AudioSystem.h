@@ -4,7 +4,10 @@
 // after their clip's length of real time). Every play is recorded in playLog() on either back
 // end so tests and bots can see what was heard.
 // Chosen when the system is made: AudioSystem::defaultBackend (Auto tries the device and
-// falls back to null with a log line; Null never opens it). SelectBackend switches later.
+// falls back to null with a log line; Null never opens it; Mixdown renders the mix into
+// memory, mixdown(), for tests and WAV files). SelectBackend switches later.
+// Music is ducked under effects: while an effect plays, the Music group's sounds get
+// musicDucking of their gain (reached within about 0.1 s, released over about 0.4 s).
 // Each frame (EndOfFrame phase) finished voices are dropped and gains refreshed.
 #include <cstdint>
 #include <map>
@@ -22,7 +25,7 @@ namespace engine::audio {
 class AudioSource;
 class AudioBackend;
 
-enum class AudioBackendKind : uint8_t { Auto, Null };
+enum class AudioBackendKind : uint8_t { Auto, Null, Mixdown };
 
 struct PlayRecord {
     std::string clip;
@@ -47,6 +50,11 @@ public:
     AudioClipLibrary& clips() { return clips_; }
     // True when sounds go to the audio device.
     bool isDevice() const;
+    // The mixdown back end's sound so far (mono float, kMixdownRate of WavFile.h), nullptr
+    // with another back end.
+    const std::vector<float>* mixdown() const;
+    // Gain factor of music while an effect plays (1: no ducking).
+    float musicDucking = 0.5f;
     // Stops every voice and switches back end (Auto opens the device, or falls back to null).
     void SelectBackend(AudioBackendKind kind);
 
@@ -92,6 +100,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<PlayRecord> log_;
     std::map<std::string, int, std::less<>> playCounts_;
+    float duck_ = 1.0f;  // the music's ducking factor now
 };
 
 }  // namespace engine::audio

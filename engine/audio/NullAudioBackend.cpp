@@ -12,22 +12,17 @@ class NullBackend : public AudioBackend {
 public:
     bool isDevice() const override { return false; }
     uint64_t Start(const std::shared_ptr<const AudioClip>& clip, float, bool loop) override {
-        voices_.push_back({++lastId_, clip->length(), loop});
+        voices_.list.push_back({++lastId_, clip->length(), loop});
         return lastId_;
     }
     void SetGain(uint64_t, float) override {}
-    void Stop(uint64_t voice) override {
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const V& v) { return v.id == voice; }),
-                      voices_.end());
-    }
-    bool IsPlaying(uint64_t voice) const override {
-        return std::any_of(voices_.begin(), voices_.end(), [&](const V& v) { return v.id == voice; });
-    }
+    void Stop(uint64_t voice) override { voices_.Remove(voice); }
+    bool IsPlaying(uint64_t voice) const override { return voices_.Has(voice); }
     void Advance(float seconds) override {
-        for (V& v : voices_)
+        auto& list = voices_.list;
+        for (V& v : list)
             if (!v.loop) v.remaining -= seconds;
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const V& v) { return v.remaining <= 0.0f; }),
-                      voices_.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const V& v) { return v.remaining <= 0.0f; }), list.end());
     }
 
 private:
@@ -36,7 +31,7 @@ private:
         float remaining;  // seconds left (never counted down when looping)
         bool loop;
     };
-    std::vector<V> voices_;
+    VoicesById<V> voices_;
     uint64_t lastId_ = 0;
 };
 

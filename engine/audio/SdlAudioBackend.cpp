@@ -132,7 +132,9 @@ private:
         int c = ChannelOf(voice);
         return voice != 0 && c >= 0 && c < kChannels && TheDevice().generation[c] == GenerationOf(voice);
     }
-    static int ToMix(float gain) { return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+    static int ToMix(float gain) {
+        return std::clamp(static_cast<int>(std::lround(gain * kMixHeadroom * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+    }
 };
 
 }  // namespace

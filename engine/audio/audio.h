@@ -4,7 +4,9 @@
 // What it does: AudioMixer with the exposed decibel parameters "MusicVolume" and
 // "EffectVolume" (-80 silent, 0 full), AudioSource components routed to a group (clip,
 // volume, loop, playOnAwake, mute, Play, Stop, isPlaying, PlayOneShot), AudioSystem with an
-// SDL2_mixer back end and a null one, a record of every play, and a library of clips
+// SDL2_mixer back end, a null one and a mixdown one that renders the sound into memory
+// (WriteWavFile in WavFile.h saves it), music ducked under effects, a record of every play,
+// and a library of clips
 // synthesised at start-up (coin, catch, rescue, countdown tick, ten-seconds warning, win,
 // lose, button click, footstep, a music loop). No sound files.
 // What it does not: positional (3D) sound, pitch, streaming, effects on the groups.

@@ -81,6 +81,20 @@ float NavAgent::remainingDistance() const {
     return remainingCache_;
 }
 
+float NavAgent::straightDistanceToEnd() const {
+    if (crowdIndex_ < 0) return 0.0f;
+    switch (path_) {
+        case PathState::None: return 0.0f;
+        case PathState::Arrived: return arrivedRemaining_;
+        default: break;
+    }
+    const dtCrowdAgent* ag = system_->impl_->crowd->getAgent(crowdIndex_);
+    const Vec3 pos = ToVec3(ag->npos);
+    if (path_ != PathState::Planned || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return glm::distance(pos, destination_);
+    return glm::distance(pos, ToVec3(ag->corridor.getTarget()));
+}
+
 void NavAgent::SetVelocity(const Vec3& velocity) {
     velocity_ = velocity;
     if (system_ && crowdIndex_ >= 0) dtVcopy(system_->impl_->crowd->getEditableAgent(crowdIndex_)->vel, &velocity.x);

@@ -49,6 +49,9 @@ public:
     // without a path and after arriving (or at most stoppingDistance when that is set).
     // Computed when asked, at most once per update.
     float remainingDistance() const;
+    // The straight distance from the agent to where remainingDistance ends: never more than
+    // remainingDistance, and cheap (no walk along the corridor).
+    float straightDistanceToEnd() const;
 
     // World units per second, as moved in the last update; zero when stopped or arrived.
     const Vec3& velocity() const { return velocity_; }

@@ -8,7 +8,7 @@
 namespace engine::physics {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 11> kNamed{{
+constexpr std::array<std::pair<std::string_view, int>, 12> kNamed{{
     {"Default", 0},
     {"Water", 4},
     {"Player", 8},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<std::string_view, int>, 11> kNamed{{
     {"Wall", 14},
     {"Door", 15},
     {"Victim", 16},
+    {"Border", 17},
 }};
 }  // namespace
 

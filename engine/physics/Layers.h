@@ -2,7 +2,7 @@
 // Layers: the registry of named collision/render layers and masks built from their names.
 // Numbers are fixed so content and saved scenes can store them:
 //   "Default"=0, "Water"=4, "Player"=8, "PlayerTrigger"=9, "AI"=10, "AITrigger"=11,
-//   "Invisible"=12, "Floor"=13, "Wall"=14, "Door"=15, "Victim"=16. Other numbers are unnamed.
+//   "Invisible"=12, "Floor"=13, "Wall"=14, "Door"=15, "Victim"=16, "Border"=17. Other numbers are unnamed.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -282,6 +282,40 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     return b.Finish("Sphere");
 }
 
+std::shared_ptr<Mesh> Mesh::Lathe(std::span<const Vec2> profile, int segments) {
+    Builder b;
+    b.Lathe(std::vector<Vec2>(profile.begin(), profile.end()), std::max(segments, 3));
+    return b.Finish("Lathe");
+}
+
+std::shared_ptr<Mesh> Mesh::Combine(std::span<const Part> parts, std::string name) {
+    std::vector<Vec3> v, n;
+    std::vector<Vec2> uv;
+    std::vector<Color> colors;
+    std::vector<uint32_t> idx;
+    for (const Part& part : parts) {
+        if (!part.mesh) continue;
+        const Mesh& m = *part.mesh;
+        const auto base = static_cast<uint32_t>(v.size());
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.matrix)));
+        for (int i = 0; i < m.vertexCount(); ++i) {
+            v.push_back(Vec3(part.matrix * Vec4(m.vertices_[i], 1.0f)));
+            Vec3 nrm = i < static_cast<int>(m.normals_.size()) ? normalMatrix * m.normals_[i] : Vec3(0, 1, 0);
+            n.push_back(glm::length(nrm) > 1e-12f ? glm::normalize(nrm) : Vec3(0, 1, 0));
+            uv.push_back(i < static_cast<int>(m.uvs_.size()) ? m.uvs_[i] : Vec2(0.0f));
+            colors.push_back(part.color * (i < static_cast<int>(m.colors_.size()) ? m.colors_[i] : Color(1.0f)));
+        }
+        for (uint32_t i : m.indices(0)) idx.push_back(base + i);
+    }
+    auto out = std::make_shared<Mesh>(std::move(name));
+    out->SetVertices(v);
+    out->SetNormals(n);
+    out->SetUVs(uv);
+    out->SetColors(colors);
+    out->SetIndices(idx);
+    return out;
+}
+
 std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
     Builder b;
     b.Cap(radius, 0.0f, std::max(segments, 3), true);

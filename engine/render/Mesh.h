@@ -97,6 +97,19 @@ public:
     // Quad in the XY plane facing -Z (towards a camera looking along +Z), uv 0..1 with u
     // growing along +X (the viewer's right).
     static std::shared_ptr<Mesh> Quad(const Vec2& size = Vec2(1.0f));
+    // Surface of revolution about +Y from (radius, y) points, bottom to top, with normals
+    // from the profile's slope (smooth round the axis). A radius of 0 closes a pole.
+    static std::shared_ptr<Mesh> Lathe(std::span<const Vec2> profile, int segments = 16);
+
+    // One mesh from several: each part's vertices moved by its matrix (normals by the
+    // matrix's inverse transpose) and coloured with its colour (times the part's own vertex
+    // colours). Sub-mesh 0 of each part only. Fewer renderers, fewer draw calls.
+    struct Part {
+        std::shared_ptr<const Mesh> mesh;
+        Mat4 matrix{1.0f};
+        Color color{1.0f};
+    };
+    static std::shared_ptr<Mesh> Combine(std::span<const Part> parts, std::string name = "Combined");
 
     // Back-end state; not for game code.
     mutable detail::GpuMesh gpu;

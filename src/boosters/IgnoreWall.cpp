@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "boosters/LayerPairHold.h"
+#include "boosters/WallExit.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "core/GameLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -22,6 +24,15 @@ void HoldPairs(LayerPairHold& hold, const engine::Component& character, const en
     using engine::physics::Layers;
     hold.Add(character.gameObject().layer(), Layers::NameToLayer(LayerNames::Wall));
     if (mainCollider) hold.Add(mainCollider->gameObject().layer(), Layers::NameToLayer(LayerNames::Door));
+}
+
+// Walls are solid again for the character once no other run holds its pair: step out of one
+// it stands in.
+void LeaveWalls(engine::Component& character) {
+    using engine::physics::Layers;
+    if (!engine::physics::Physics::GetIgnoreLayerCollision(character.gameObject().layer(),
+                                                           Layers::NameToLayer(LayerNames::Wall)))
+        PutOutOfWalls(character);
 }
 
 }  // namespace
@@ -62,6 +73,7 @@ engine::Sequence IgnoreWall::MakeHiderInvisibleForSeconds(engine::Ref<Hider> hid
     co_await engine::Wait(seconds);
 
     pairs.Release();
+    if (hider) LeaveWalls(*hider);
     if (auto* r = body.get())
         for (size_t i = 0; i < saved.size() && i < r->sharedMaterials.size(); ++i) r->sharedMaterials[i] = saved[i];
 }
@@ -83,6 +95,7 @@ engine::Sequence IgnoreWall::MakeHiderInvisibleForSeconds(engine::Ref<Seeker> se
     co_await engine::Wait(seconds);
 
     pairs.Release();
+    if (seeker) LeaveWalls(*seeker);
     for (size_t i = 0; i < renderers.size(); ++i)
         if (auto* r = renderers[i].get()) r->SetSharedMaterial(saved[i]);
 }

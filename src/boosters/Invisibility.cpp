@@ -8,7 +8,9 @@ void Invisibility::OnCreate() {
     SingletonComponent::OnCreate();
     if (isDuplicateIntance) return;
     if (!material) {
-        material = engine::render::Material::Create("UnlitTransparent", {0.75f, 0.85f, 1.0f, 0.3f});
+        // A pale see-through ghost whose silhouette stays visible, so the player keeps
+        // track of their hider while the seeker cannot catch it.
+        material = engine::render::Material::Create("LitGhost", {0.7f, 0.85f, 1.0f, 0.25f});
         material->name = "Invisible";
     }
 }

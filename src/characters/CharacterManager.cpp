@@ -64,19 +64,34 @@ void CharacterManager::Spawn() {
           profile.currentSeekerId.value_or(UserData::kDefaultSeekerId));
 }
 
+namespace {
+
+// The template of the stored skin id; a stored id that names no template (a skin removed
+// from the content, an edited save) falls back to the default skin, so a level never goes
+// without its characters.
+const Template* TemplateOrDefault(const std::vector<Template>& templates, std::string_view id,
+                                  std::string_view fallback, const char* kind) {
+    if (const Template* t = FindById(templates, id)) return t;
+    const Template* t = FindById(templates, fallback);
+    if (!t && !templates.empty()) t = &templates.front();
+    if (t)
+        Log::Warn("CharacterManager.Spawn: no {} template \"{}\"; using \"{}\" instead", kind, std::string(id),
+                  t->name());
+    else
+        Log::Error("CharacterManager.Spawn: no {} template \"{}\" and no {} skins at all; add the skins", kind,
+                   std::string(id), kind);
+    return t;
+}
+
+}  // namespace
+
 void CharacterManager::Spawn(std::string_view hiderId, std::string_view seekerId) {
-    if (const Template* t = GetHiderTemplate(hiderId)) {
+    if (const Template* t = TemplateOrDefault(hiderTemplates, hiderId, UserData::kDefaultHiderId, "hider")) {
         for (int i = 0; i < kHiderCount; ++i)
             if (Hider* h = Create<Hider>(world(), *t)) hiders->push_back(h);
-    } else {
-        Log::Error("CharacterManager.Spawn: no hider template \"{}\"; add the skin or select an existing one",
-                   std::string(hiderId));
     }
-    if (const Template* t = GetSeekerTemplate(seekerId)) {
+    if (const Template* t = TemplateOrDefault(seekerTemplates, seekerId, UserData::kDefaultSeekerId, "seeker")) {
         if (Seeker* s = Create<Seeker>(world(), *t)) seeker = s;
-    } else {
-        Log::Error("CharacterManager.Spawn: no seeker template \"{}\"; add the skin or select an existing one",
-                   std::string(seekerId));
     }
 }
 

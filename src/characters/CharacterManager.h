@@ -43,7 +43,8 @@ public:
     // seeker of its currentSeekerId, where their templates place them (the match driver
     // places them). The profile is loaded first if it is not yet.
     void Spawn();
-    // The same with explicit skin ids. A missing template is logged and that kind is skipped.
+    // The same with explicit skin ids. An id with no template falls back, with a warning, to
+    // the default skin of that kind (or the kind's first template).
     void Spawn(std::string_view hiderId, std::string_view seekerId);
     // Swaps hider `index` for a new one from the template, keeping local position, rotation,
     // the layer-0 animation state, canBeCaught / canBeRescued / canRescueOthers and isOnLand

@@ -14,7 +14,9 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CharacterBody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "level/SkinDef.h"
 
 using namespace engine;
@@ -105,4 +107,12 @@ void LoadCharacterTemplates(CharacterManager& manager, const SkinLibrary& skins)
     manager.seekerTemplates.clear();
     for (const SkinDef* s : skins.OfKind(SkinKind::Hider)) manager.hiderTemplates.push_back(MakeCharacterTemplate(*s));
     for (const SkinDef* s : skins.OfKind(SkinKind::Seeker)) manager.seekerTemplates.push_back(MakeCharacterTemplate(*s));
+}
+
+std::shared_ptr<render::Material> MakePlayerOutlineMaterial() {
+    auto outline = render::Material::Create("Outline", render::colors::Hex(0x1b2340));
+    outline->name = "PlayerOutline";
+    outline->SetFloat("_Width", 0.035f);
+    outline->renderQueue = render::kQueueTransparent + 1;
+    return outline;
 }

@@ -8,6 +8,7 @@
 #include "characters/Seeker.h"
 #include "core/GameLayers.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleSystem.h"
@@ -141,7 +142,10 @@ void Hider::CheckRescueHiders() {
         if (other->state != State::Caught || !other->canBeRescued) continue;
         if (glm::distance(here, other->transform().position()) >= rescueDistance) continue;
         other->GetReleased(*this);
-        if (auto* p = particleRewardRescue.get()) p->Play();
+        if (auto* p = particleRewardRescue.get()) {
+            p->Play();
+            if (auto* sound = p->gameObject().GetComponent<engine::audio::AudioSource>()) sound->Play();
+        }
     }
 }
 

@@ -69,7 +69,7 @@ public:
     engine::Ref<CageEffect> cageEffect;
     // Dust or splash when starting to move; may be empty.
     engine::Ref<MovingEffect> movingEffect;
-    // Played by the rescuer at a rescue; may be empty.
+    // Played by the rescuer at a rescue, with the sound on its object if it has one; may be empty.
     engine::Ref<engine::fx::ParticleSystem> particleRewardRescue;
     // Receives the flags "ground", "move", "win" and the cross-fades to "Caught" / "Idle".
     engine::Ref<engine::anim::Animator> animator;

@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "characters/CageEffect.h"
+#include "characters/CageGlow.h"
 #include "characters/CharacterManager.h"
 #include "characters/CoinController.h"
 #include "characters/FootStepParticleController.h"
@@ -26,6 +31,8 @@
 #include "level/LevelTemplate.h"
 
 using namespace engine;
+namespace colors = engine::render::colors;
+using engine::render::Color;
 
 namespace {
 
@@ -125,33 +132,91 @@ BodySize SizeOf(const physics::Collider* collider) {
     return size;
 }
 
-// Eight bars between two rings, hidden until a catch.
-SceneObject& BuildCage(SceneObject& parent, const BodySize& body) {
-    static const auto bar = render::Mesh::Box();
-    static const auto ring = render::Mesh::Cylinder(0.5f, 1.0f, 16);
-    static const auto metal = render::Material::Create("Lit", {0.55f, 0.6f, 0.7f, 1.0f});
-    SceneObject& cage = Child(parent, "Cage");
-    const float r = body.radius + 0.15f;
-    const float h = body.height + 0.15f;
-    auto part = [&](const char* name, const std::shared_ptr<render::Mesh>& mesh, const Vec3& at, const Vec3& scale) {
-        SceneObject& o = Child(cage, name, at);
-        o.transform().SetLocalScale(scale);
-        auto& renderer = o.AddComponent<render::MeshRenderer>();
-        renderer.mesh = mesh;
-        renderer.sharedMaterials = {metal};
-    };
-    for (int i = 0; i < 8; ++i) {
-        const float a = glm::radians(45.0f * static_cast<float>(i));
-        part("Bar", bar, {std::sin(a) * r, h * 0.5f, std::cos(a) * r}, {0.05f, h, 0.05f});
+// A ring about +Y: a small circle of radius `thickness` swept round at `radius`.
+std::shared_ptr<render::Mesh> RingMesh(float radius, float thickness) {
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= 8; ++i) {
+        float a = -glm::pi<float>() * 0.5f + glm::two_pi<float>() * static_cast<float>(i) / 8.0f;
+        profile.push_back({radius + std::cos(a) * thickness, std::sin(a) * thickness});
     }
-    part("Top", ring, {0, h, 0}, {2 * r + 0.1f, 0.06f, 2 * r + 0.1f});
-    part("Bottom", ring, {0, 0.03f, 0}, {2 * r + 0.1f, 0.06f, 2 * r + 0.1f});
+    return render::Mesh::Lathe(profile, 24);
+}
+
+// A bird cage round the body: bars from a base ring up into a domed top with a hanging
+// ring, and a padlock on the front bar; one mesh (metal and brass in vertex colours), hidden
+// until a catch. Under it a glow that CageGlow lights while a rescuer is near.
+SceneObject& BuildCage(SceneObject& parent, const BodySize& body) {
+    static const auto bar = render::Mesh::Cylinder(0.5f, 1.0f, 6);
+    static const auto ring = RingMesh(1.0f, 0.06f);
+    static const auto knob = render::Mesh::Sphere(0.5f, 10, 6);
+    static const auto box = render::Mesh::Box();
+    static const auto material = render::Material::Create("LitSmooth", colors::kWhite);
+    const Color metal = render::colors::Hex(0x9fb3c8), dark = render::colors::Hex(0x5d6f86), brass = render::colors::Hex(0xffc23d);
+    const float r = body.radius + 0.18f, h = body.height + 0.12f, dome = r * 0.55f;
+    std::vector<render::Mesh::Part> parts;
+    auto add = [&](const std::shared_ptr<render::Mesh>& mesh, const Vec3& at, const Vec3& scale, const Color& color,
+                   bool upright = false) {
+        Mat4 m = glm::translate(Mat4(1.0f), at);
+        if (upright) m = glm::rotate(m, glm::half_pi<float>(), Vec3(1, 0, 0));
+        parts.push_back({mesh, glm::scale(m, scale), color});
+    };
+    // A bar from one point to another (the unit cylinder's axis is +Y).
+    auto barBetween = [&](const Vec3& from, const Vec3& to) {
+        const Vec3 axis = to - from, y = glm::normalize(axis);
+        const Vec3 x = glm::normalize(glm::cross(y, std::fabs(y.z) < 0.9f ? Vec3(0, 0, 1) : Vec3(1, 0, 0)));
+        const Vec3 z = glm::cross(x, y);
+        const float thick = 0.045f;
+        parts.push_back({bar, Mat4(Vec4(x * thick, 0), Vec4(axis, 0), Vec4(z * thick, 0), Vec4((from + to) * 0.5f, 1)), metal});
+    };
+    constexpr int kBars = 12;
+    for (int i = 0; i < kBars; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kBars;
+        const Vec3 out(std::sin(a) * r, 0, std::cos(a) * r);
+        barBetween(out, out + Vec3(0, h, 0));
+        barBetween(out + Vec3(0, h, 0), Vec3(0, h + dome, 0));  // bent in over the top
+    }
+    add(ring, {0, 0.05f, 0}, {r, 1.6f, r}, dark);
+    add(ring, {0, h, 0}, {r, 1.0f, r}, metal);
+    add(ring, {0, h * 0.5f, 0}, {r, 0.8f, r}, metal);
+    add(knob, {0, h + dome, 0}, Vec3(0.14f), dark);
+    add(ring, {0, h + dome + 0.14f, 0}, {0.12f, 0.6f, 0.12f}, dark, true);
+    // The padlock on the front: a brass body with a keyhole and its shackle.
+    add(box, {0, h * 0.42f, r + 0.06f}, {0.2f, 0.17f, 0.08f}, brass);
+    add(knob, {0, h * 0.42f + 0.01f, r + 0.1f}, {0.05f, 0.05f, 0.02f}, dark);
+    add(ring, {0, h * 0.42f + 0.1f, r + 0.06f}, {0.07f, 0.6f, 0.07f}, metal, true);
+    static std::map<std::pair<float, float>, std::shared_ptr<render::Mesh>> meshes;  // one per body size
+    auto& mesh = meshes[{body.radius, body.height}];
+    if (!mesh) mesh = render::Mesh::Combine(parts, "Cage");
+
+    SceneObject& cage = Child(parent, "Cage");
+    auto& renderer = cage.AddComponent<render::MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.sharedMaterials = {material};
     cage.SetActive(false);
     return cage;
 }
 
+// The glow on the floor of a cage, lit by CageGlow.
+SceneObject& BuildCageGlow(SceneObject& parent, const BodySize& body) {
+    static const auto disc = render::Mesh::Disc(0.5f, 28);
+    static const auto material = render::Material::Create("UnlitAdditive", {0.45f, 1.0f, 0.55f, 0.8f});
+    SceneObject& glow = Child(parent, "CageGlow", {0, 0.04f, 0});
+    glow.transform().SetLocalScale(Vec3((body.radius + 0.5f) * 2.0f, 1.0f, (body.radius + 0.5f) * 2.0f));
+    auto& renderer = glow.AddComponent<render::MeshRenderer>();
+    renderer.mesh = disc;
+    renderer.sharedMaterials = {material};
+    glow.SetActive(false);
+    return glow;
+}
+
 void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
     SceneObject& cage = BuildCage(effects, body);
+    SceneObject& glow = BuildCageGlow(effects, body);
+    effects.AddComponentWith<CageGlow>([&](CageGlow& g) {
+        g.hider = hider;
+        g.cage = cage;
+        g.glow = glow;
+    });
     fx::ParticleSystem& smoke = Particles(effects, "CageSmoke", fx::ParticlePreset::SmokePuff, {0, 0.3f, 0}, false,
                                           [](fx::ParticleSystem& ps) { ps.shapeRadius = 0.5f; });
     fx::ParticleSystem& text = Particles(effects, "CageText", fx::ParticlePreset::Sparkle, {0, body.height + 0.45f, 0},
@@ -233,6 +298,19 @@ Controller& AddFootprints(SceneObject& character) {
     });
 }
 
+// The burst a reward plays (the seeker's catch, a hider's rescue), with its own sound on the
+// same object; the character plays both.
+fx::ParticleSystem& RewardBurst(SceneObject& parent, const char* name, float height, const char* clip,
+                                const std::function<void(fx::ParticleSystem&)>& look) {
+    fx::ParticleSystem& ps = Particles(parent, name, fx::ParticlePreset::Sparkle, {0, height, 0}, false,
+                                       [&](fx::ParticleSystem& p) {
+                                           look(p);
+                                           p.randomSeed = 0xb0057;  // leaves the world's random stream alone
+                                       });
+    Sound(ps.gameObject(), clip);
+    return ps;
+}
+
 }  // namespace
 
 void RegisterPickups() {
@@ -251,10 +329,38 @@ void AddCharacterEffects(Character& character) {
         AddHiderEffects(*hider, effects, body);
         AddSpeedGlow(root, effects, body);  // with the moving effect, where the booster looks
         AddFootprints<FootStepParticleController>(root).hider = *hider;
+        // A rescue: green rings rising from the rescuer.
+        hider->particleRewardRescue =
+            RewardBurst(effects, "RewardRescue", 0.5f, audio::clips::kRewardRescue, [](fx::ParticleSystem& ps) {
+                ps.bursts = {{0.0f, 10, 1, 0.01f}};
+                ps.sprite = fx::ParticleSprite::Ring;
+                ps.startColor = {0.35f, 1.0f, 0.55f, 1.0f};
+                ps.startColor2 = {0.6f, 1.0f, 0.95f, 1.0f};
+                ps.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+                ps.startSize = {0.2f, 0.35f};
+                ps.endSize = 1.8f;
+                ps.startSpeed = {0.6f, 1.4f};
+                ps.gravityModifier = -0.15f;
+                ps.shape = fx::EmitShape::Hemisphere;
+                ps.startAngularVelocity = {0.0f, 0.0f};
+            });
     } else if (auto* seeker = dynamic_cast<Seeker*>(&character)) {
         const BodySize body = SizeOf(seeker->mainCollider.get());
         AddSpeedGlow(root, root, body);  // on the seeker's own object
         AddFootprints<FootStepParticleControllerSeeker>(root).seeker = *seeker;
+        // A catch: a hot burst of stars thrown forward and out.
+        seeker->particleRewardCatch =
+            RewardBurst(root, "RewardCatch", body.height * 0.6f, audio::clips::kRewardCatch, [](fx::ParticleSystem& ps) {
+                ps.bursts = {{0.0f, 22, 1, 0.01f}};
+                ps.startColor = {1.0f, 0.35f, 0.2f, 1.0f};
+                ps.startColor2 = {1.0f, 0.85f, 0.25f, 1.0f};
+                ps.endColor = {1.0f, 0.5f, 0.2f, 0.0f};
+                ps.startSize = {0.18f, 0.32f};
+                ps.startSpeed = {3.0f, 5.0f};
+                ps.startLifetime = {0.35f, 0.6f};
+                ps.drag = 4.0f;
+                ps.shapeRadius = 0.3f;
+            });
     }
 }
 

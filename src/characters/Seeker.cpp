@@ -6,6 +6,7 @@
 #include "characters/Hider.h"
 #include "core/GameLayers.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -66,7 +67,10 @@ bool Seeker::CanCatch(const Hider& hider) {
     if (physics::PhysicsWorld::Of(world()).Raycast(origin, u, hit, catchDistance, wallBitmask) &&
         !(s < hit.distance * hit.distance))
         return false;
-    if (auto* p = particleRewardCatch.get()) p->Play();
+    if (auto* p = particleRewardCatch.get()) {
+        p->Play();
+        if (auto* sound = p->gameObject().GetComponent<audio::AudioSource>()) sound->Play();
+    }
     return true;
 }
 

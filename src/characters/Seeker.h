@@ -39,7 +39,7 @@ public:
     std::vector<engine::Ref<engine::render::MeshRenderer>> skinnedMeshRenderer;
     // Trigger collider; its object's layer marks player or AI.
     engine::Ref<engine::physics::Collider> mainCollider;
-    // Played at every successful catch test; may be empty.
+    // Played at every successful catch test, with the sound on its object if it has one; may be empty.
     engine::Ref<engine::fx::ParticleSystem> particleRewardCatch;
     // catchDistance squared, computed at StartGame.
     float catchDistanceSqr = 0.0f;

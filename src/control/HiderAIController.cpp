@@ -1,5 +1,7 @@
 #include "control/HiderAIController.h"
 
+#include <cmath>
+
 #include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
 #include "control/AISteering.h"
@@ -11,6 +13,7 @@ void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     navMeshAgent = mna;
     mna.updateRotation = false;
     mna.radius = kAgentRadius;
+    mna.stoppingDistance = ai_steering::kStoppingDistance;
     mna.speed *= kSpeedFactor;
     agentSpeed = mna.speed;
     h.OnStartGame.Attach(*this, [this] { OnStartGame(); });
@@ -48,12 +51,47 @@ void HiderAIController::Hide() {
     Hider* h = hider.get();
     if (!h) return;
     h->ToMoveState();
-    const engine::Vec2 c = world().random().InsideUnitCircle();
+    engine::Random& random = world().random();
+    engine::Vec2 c = random.InsideUnitCircle();
     HidePositionManager* points = HidePositionManager::current.get();
     auto* agent = navMeshAgent.get();
     if (!points || !agent) return;
     const engine::Vec3 p = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
-    agent->SetDestination(p + engine::Vec3(c.x, 0.0f, c.y));
+    engine::Vec3 destination = p + engine::Vec3(c.x, 0.0f, c.y);
+    for (int draw = 1; draw < kOffsetDraws && IsTaken(destination); ++draw) {
+        c = random.InsideUnitCircle();
+        destination = p + engine::Vec3(c.x, 0.0f, c.y);
+    }
+    // Crowded around this point: the first free spot on two rings round it.
+    for (int k = 0; k < 2 * kRingSpots && IsTaken(destination); ++k) {
+        const float r = k < kRingSpots ? 1.0f : 0.5f;
+        const float a = 6.2831853f * static_cast<float>(k % kRingSpots) / kRingSpots;
+        const engine::Vec3 spot = p + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+        if (!IsTaken(spot)) destination = spot;
+    }
+    agent->SetDestination(destination);
+    stall_.Restart(h->transform().position());
+}
+
+bool HiderAIController::IsTaken(const engine::Vec3& destination) const {
+    const Hider* self = hider.get();
+    if (!self || !self->hiders) return false;
+    for (const auto& ref : *self->hiders) {
+        const Hider* other = ref.get();
+        if (!other || other == self) continue;
+        engine::Vec3 spot;
+        if (other->state == Hider::State::Caught) {
+            spot = other->transform().position();
+        } else if (const auto* ai = other->gameObject().GetComponent<HiderAIController>();
+                   ai && ai->hidePositionIndex >= 0 && ai->navMeshAgent) {
+            spot = ai->navMeshAgent->destination();
+        } else {
+            continue;
+        }
+        const engine::Vec2 gap(spot.x - destination.x, spot.z - destination.z);
+        if (glm::dot(gap, gap) < kDestinationSpacing * kDestinationSpacing) return true;
+    }
+    return false;
 }
 
 void HiderAIController::ToIdleState() {
@@ -74,9 +112,14 @@ void HiderAIController::Update() {
     const float dt = world().time().deltaTime;
     switch (h->state) {
         case Hider::State::Move:
-            if (IsArrived())
+            if (IsArrived()) {
                 ToIdleState();
-            else
+            } else if (!agent->isStopped && !agent->pathPending() &&
+                       stall_.Stalled(h->transform().position(), agent->straightDistanceToEnd(), dt)) {
+                // Blocked short of its end: stand here as if arrived.
+                navMeshAgent->ResetPath();
+                ToIdleState();
+            } else
                 ai_steering::FaceWalkingDirection(h->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
             break;
         case Hider::State::Idle:

@@ -4,8 +4,10 @@
 // it attached its own caught and released handlers; Setup attaches the controller's.
 //
 // Behaviour, every frame once the hider's start event came:
-//   Move   run to a random hiding point (plus an offset within 1 unit), facing the walking
-//          direction; on arrival go Idle with a wait of 1 to 5 seconds;
+//   Move   run to a random hiding point (plus an offset within 1 unit, redrawn while it
+//          lands on another hider's destination or cage), facing the walking direction; on
+//          arrival go Idle with a wait of 1 to 5 seconds. A walk that makes no headway for a
+//          second (blocked by a standing hider) counts as arrived;
 //   Idle   count the wait down, then run to another point (never the one chosen last);
 //   Caught, Win   nothing (the caught event stopped the agent; a release sends the hider to
 //          a new point at its remembered speed).
@@ -18,6 +20,7 @@
 //
 //   auto& agent = hider.gameObject().AddComponent<engine::nav::NavAgent>();
 //   hider.gameObject().AddComponent<HiderAIController>().Setup(hider, agent);
+#include "control/AISteering.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -46,6 +49,12 @@ public:
     static constexpr float kTurnRate = 25.0f;
     // Below this agent speed (units per second) the hider keeps its heading.
     static constexpr float kMinTurnSpeed = 0.00001f;
+    // Two hiders' destinations are at least this far apart (two agent radii and the stopping
+    // distance): nearer, the one arriving second shoves against the first for good.
+    static constexpr float kDestinationSpacing = 0.5f;
+    // Offsets drawn at random at most, then spots tried on rings round the point.
+    static constexpr int kOffsetDraws = 8;
+    static constexpr int kRingSpots = 12;
     // Wait at a hiding point, seconds, uniform.
     static constexpr float kIdleMin = 1.0f;
     static constexpr float kIdleMax = 5.0f;
@@ -74,4 +83,11 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+
+private:
+    // Whether a destination lies within kDestinationSpacing of where another hider is headed
+    // or caged.
+    bool IsTaken(const engine::Vec3& destination) const;
+
+    ai_steering::StallWatch stall_;
 };

@@ -19,6 +19,7 @@ void SeekerAIController::Setup(Seeker& s, engine::nav::NavAgent& agent) {
     seeker = s;
     navMeshAgent = agent;
     agent.radius = kAgentRadius;
+    agent.stoppingDistance = ai_steering::kStoppingDistance;
     agent.updateRotation = false;
     agent.speed *= kSpeedFactor;
     s.OnStartGame.Attach(*this, [this] { OnStartGame(); });
@@ -49,7 +50,11 @@ void SeekerAIController::Seek() {
 }
 
 void SeekerAIController::Seek(const engine::Vec3& position) {
-    if (Seeker* s = seeker.get()) s->ToSeekState();
+    Seeker* s = seeker.get();
+    if (s) {
+        s->ToSeekState();
+        stall_.Restart(s->transform().position());
+    }
     if (auto* agent = navMeshAgent.get()) {
         agent->SetDestination(position);
         agent->isStopped = false;
@@ -108,7 +113,8 @@ void SeekerAIController::Update() {
 
     switch (state) {
         case Seeker::State::Seek:
-            if (IsArrived())
+            if (IsArrived() ||
+                (!agent->pathPending() && stall_.Stalled(s->transform().position(), agent->straightDistanceToEnd(), dt)))
                 ToLookState();
             else
                 ai_steering::FaceWalkingDirection(s->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);

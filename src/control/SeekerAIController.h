@@ -5,7 +5,8 @@
 //
 // Each frame between the seeker's start and stop events, by the state at the frame's start:
 //   Seek  walk to a hiding point (or a heard point) facing the walking direction; on
-//         arrival Look;
+//         arrival Look (a walk that makes no headway for a second, blocked by a caged
+//         hider on its end, counts as arrived);
 //   Look  stand and turn at +-120 degrees/s for 0.5 to 0.75 s, then Seek a new hiding point
 //         (never the one chosen last);
 //   Hear  stand and turn toward where the hider was heard, at the constant rate that faces
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "characters/Character.h"
+#include "control/AISteering.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
@@ -97,4 +99,7 @@ public:
     static float HearTurn(const engine::Vec3& position, float heading, const engine::Vec3& target);
 
     void Update() override;
+
+private:
+    ai_steering::StallWatch stall_;
 };

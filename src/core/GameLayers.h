@@ -16,6 +16,9 @@ struct LayerNames {
     static constexpr const char* Floor = "Floor";
     static constexpr const char* Wall = "Wall";
     static constexpr const char* Door = "Door";
+    // The invisible fence around a level's floor: solid for every character at all times
+    // (wall passing frees "Wall" and "Door" only).
+    static constexpr const char* Border = "Border";
 };
 
 // Tags carried by character colliders' objects; coin pickups look for them.

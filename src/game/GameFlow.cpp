@@ -1,5 +1,7 @@
 #include "game/GameFlow.h"
 
+#include "game/Celebration.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -346,6 +348,7 @@ void GameFlow::SetTransform(Character& character, const Vec3& position, bool isS
 
 void GameFlow::ClearLevel() {
     if (radarForward) radarForward->gameObject().SetActive(false);
+    if (Celebration* party = celebration.get()) party->Stop();
     if (characterManager) characterManager->Clear();
     auto& navigation = engine::nav::NavigationSystem::Of(world());
     if (navigation.IsValid(currentNavMeshDataInstance)) navigation.RemoveNavigationData(currentNavMeshDataInstance);
@@ -703,7 +706,13 @@ void GameFlow::OnAllHidersCaught() {
 
 void GameFlow::PlayerWon() {
     if (playView) playView->OnGameEnd();
+    Celebrate();
+}
+
+void GameFlow::Celebrate() {
     if (audioSourceWin) audioSourceWin->Play();
+    if (Celebration* party = celebration.get())
+        if (Character* player = playerCharacter()) party->Play(player->gameObject(), cameraFollow(), gameCamera.get(), matchCoins_);
     StartSequence(OpenWinViewDelay(kWinViewDelay));
 }
 
@@ -733,8 +742,7 @@ void GameFlow::OnTimeOut() {
                 loseView->Open();
             }
         } else {
-            if (audioSourceWin) audioSourceWin->Play();
-            StartSequence(OpenWinViewDelay(kWinViewDelay));
+            Celebrate();
         }
         for (auto& h : hiders) {
             if (!h) continue;

@@ -65,6 +65,7 @@ class WinView;
 class LoseView;
 class RateView;
 class TutorialView;
+class Celebration;
 class ShopView;
 
 // One level template of GameFlow::levelTemplates: the recipe and the vertical offset its
@@ -111,6 +112,8 @@ public:
     engine::Ref<RateView> rateView;
     engine::Ref<TutorialView> tutorialView;
     engine::Ref<ShopView> shopView;
+    // Plays over the wait between a win and the win screen; may be empty.
+    engine::Ref<Celebration> celebration;
     // Appended to the player's hider's body materials (drawn outlined).
     std::shared_ptr<engine::render::Material> materialOutlineHider;
     // Its colour follows the level's wall colour (as does the scene's background colour).
@@ -257,6 +260,8 @@ private:
     void CreditCoins(int value);
     void ShowBalance();
     void PlayerWon();
+    // The win sound, the celebration and the win screen after its delay.
+    void Celebrate();
     void EndMatch(bool won);
     void DayZeroAndFinish(const char* result);
     void CloseResultScreens();

@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/Celebration.h"
 #include "game/GameFlow.h"
+#include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
 #include "services/Tracker.h"
@@ -30,8 +32,11 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-// Length of one decoration block along Z: three blocks cover the 240 units they move by.
-constexpr float kEnvBlockLength = 80.0f;
+// Decoration blocks along Z. Every third new level placement (levels are 40 apart) moves
+// one block 240 units on, so two blocks of 120 keep pace with the levels: the blocks cover
+// from 30 units behind to 90 ahead of the level in play, whatever the number of levels.
+constexpr float kEnvBlockLength = 120.0f;
+constexpr float kEnvBlockStart = -30.0f;
 
 SceneObject& Prop(SceneObject& parent, const char* name, const std::shared_ptr<Mesh>& mesh, const Vec3& position,
                   const Vec3& scale, const Color& color) {
@@ -45,23 +50,27 @@ SceneObject& Prop(SceneObject& parent, const char* name, const std::shared_ptr<M
     return o;
 }
 
-// Grass strips with trees and rocks on both sides of the levels' path.
+// Grass strips with trees and rocks along both sides of the levels' path, starting just
+// inside the widest floor's edge (the floors cover the strips' inner ends), so the trees
+// show at the sides of the view.
 SceneObject& EnvBlock(World& world, int index) {
     static auto box = Mesh::Box();
     static auto sphere = Mesh::Sphere(0.5f, 10, 7);
     static auto cylinder = Mesh::Cylinder(0.5f, 1.0f, 8);
     SceneObject& block = world.CreateObject("EnvBlock" + std::to_string(index));
-    block.transform().SetPosition({0, 0, index * kEnvBlockLength});
+    block.transform().SetPosition({0, 0, kEnvBlockStart + (index + 0.5f) * kEnvBlockLength});
     const Color grass = index % 2 ? colors::Hex(0x86cf8f) : colors::Hex(0x8fd99a);
+    const float half = kEnvBlockLength * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
-        Prop(block, "Ground", box, {side * 45.0f, -0.6f, 0}, {50, 1, kEnvBlockLength}, grass);
-        for (int i = 0; i < 4; ++i) {
-            float z = -30.0f + i * 20.0f + (side > 0 ? 8.0f : 0.0f);
-            float x = side * (24.0f + (i % 2) * 7.0f);
+        Prop(block, "Ground", box, {side * 41.0f, -0.6f, 0}, {50, 1, kEnvBlockLength}, grass);
+        for (int i = 0; i < 8; ++i) {
+            float z = -half + 7.5f + i * 15.0f + (side > 0 ? 6.0f : 0.0f);
+            float x = side * (20.0f + (i % 2) * 4.0f);
             Prop(block, "Trunk", cylinder, {x, 0.6f, z}, {0.5f, 1.2f, 0.5f}, colors::Hex(0xa8744f));
             Prop(block, "Crown", sphere, {x, 1.9f, z}, {2.4f, 2.2f, 2.4f}, colors::Hex(0x4fb86a));
         }
-        Prop(block, "Rock", sphere, {side * 29.0f, 0.2f, 12.0f}, {1.6f, 0.9f, 1.3f}, colors::Hex(0xb8c0cc));
+        for (float z : {-35.0f, 25.0f})
+            Prop(block, "Rock", sphere, {side * 22.0f, 0.2f, z + side * 8.0f}, {1.6f, 0.9f, 1.3f}, colors::Hex(0xb8c0cc));
     }
     return block;
 }
@@ -118,6 +127,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     };
     auto& win = sound("AudioSourceWin", audio::clips::kWin);
     auto& lose = sound("AudioSourceLose", audio::clips::kLose);
+    auto& music = world.CreateObject("Music").AddComponent<GameMusic>();
 
     // Sight cone (depth camera, floor fan, reveal of hidden bodies), hidden between matches.
     RadarVisualizer& radar = BuildSightCone(world, {.viewCamera = &camera});
@@ -142,6 +152,9 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     ui::Image& blockerImage = ui::CreateImage(blockerCanvas.rectTransform(), "Blocker", colors::kClear);
     blockerImage.rectTransform().Stretch();
     blockerCanvas.gameObject().SetActive(false);
+
+    Celebration& party = Celebration::Create(world);
+    if (start.parentTextCoin) party.coinCounter = &ui::RectOf(*start.parentTextCoin);
 
     // Roster.
     CharacterManager& roster = CharacterManager::Instance();
@@ -172,7 +185,8 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.rateView = &rate;
         f.tutorialView = &tutorial;
         f.shopView = &shop;
-        f.materialOutlineHider = Material::Create("Unlit", colors::Hex(0xffffff, 0.6f));
+        f.celebration = &party;
+        f.materialOutlineHider = MakePlayerOutlineMaterial();
         f.autoStartMode = options.autoStartMode;
     });
 
@@ -193,6 +207,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         start.buttonSetting->onClick.AddListener([settings] { if (settings) settings->Open(); });
     DebugView& debug = DebugView::Create(world);
     debug.gameFlow = &flow;
+    music.flow = &flow;
     Ref<StartView> startRef(&start);
     debug.OnCashUpdated = [startRef](int coin) { if (startRef) startRef->SetCoin(coin); };
     return &flow;

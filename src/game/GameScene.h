@@ -41,8 +41,9 @@ struct GameSceneOptions {
     std::vector<engine::Template> seekerTemplates;
     // Every start screen starts a match in this mode by itself (no click needed).
     std::optional<GameMode> autoStartMode;
-    // Decoration blocks along the world Z axis (moved forward as levels are placed).
-    int envBlockCount = 3;
+    // Decoration blocks along the world Z axis (moved forward as levels are placed); two
+    // keep pace with the levels.
+    int envBlockCount = 2;
 };
 
 // Builds the scene; nullptr with the content errors in *errors when the content is bad.

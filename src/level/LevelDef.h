@@ -111,6 +111,8 @@ struct LevelDef {
     static constexpr int kMinHidingPoints = 6;
     static constexpr float kMaxDepth = 38.0f;
     static constexpr float kBorderThickness = 0.5f;
+    // Height of the invisible fence outside the floor's edge (on layer "Border").
+    static constexpr float kEdgeHeight = 3.0f;
     // Walls and doors must stay below the navigation clearance (1.6) so that nothing is
     // walkable inside or on top of them.
     static constexpr float kMaxObstacleHeight = 1.5f;

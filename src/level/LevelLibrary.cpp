@@ -1,5 +1,6 @@
 #include "level/LevelLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "engine/content/ContentFolder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
+#include "level/ColorContrast.h"
 #include "level/LevelTemplate.h"
 #include "level/SkinDef.h"
 
@@ -119,5 +121,45 @@ std::vector<ContentError> ValidateContent(const std::filesystem::path& contentDi
     }
     SkinLibrary skins;
     if (!skins.Load(folder)) errors.insert(errors.end(), skins.errors().begin(), skins.errors().end());
+    if (levels.count() > 0 && !skins.skins().empty()) {
+        auto contrast = CheckSkinContrast(levels, skins);
+        errors.insert(errors.end(), contrast.begin(), contrast.end());
+    }
     return errors;
+}
+
+std::vector<ContentError> CheckSkinContrast(const LevelLibrary& levels, const SkinLibrary& skins) {
+    std::vector<ContentError> errors;
+    for (int i = 0; i < levels.count(); ++i) {
+        const LevelDef& level = levels.def(i);
+        const std::pair<const char*, engine::Vec4> surfaces[] = {{"floor", level.colors.floor}, {"wall", level.colors.wall}};
+        for (const auto& [name, color] : surfaces)
+            for (const SkinDef& skin : skins.skins()) {
+                const float d = DeltaE2000(skin.bodyColor, color);
+                if (d >= kMinSkinContrast) continue;
+                errors.push_back({level.file, std::string("/colors/") + name,
+                                  fmt::format("expected a colour that stands out from the body of skin \"{}\" ({}): CIEDE2000 delta E "
+                                              "{:.1f}, at least {:.0f} needed",
+                                              skin.id, skin.file, d, kMinSkinContrast)});
+            }
+    }
+    return errors;
+}
+
+std::string SkinContrastTable(const LevelLibrary& levels, const SkinLibrary& skins) {
+    std::string out = fmt::format("{:<10}", "level");
+    for (const SkinDef& skin : skins.skins()) out += fmt::format(" {:>8.8}", skin.id.substr(skin.id.find('_') + 1));
+    out += "\n";
+    for (int i = 0; i < levels.count(); ++i) {
+        const LevelDef& level = levels.def(i);
+        out += fmt::format("{:<10}", level.name);
+        for (const SkinDef& skin : skins.skins()) {
+            const float d = std::min(DeltaE2000(skin.bodyColor, level.colors.floor), DeltaE2000(skin.bodyColor, level.colors.wall));
+            out += fmt::format(" {:>7.1f}{}", d, d < kMinSkinContrast ? '!' : ' ');
+        }
+        out += "\n";
+    }
+    out += fmt::format("least CIEDE2000 delta E of each skin's body against the level's floor and walls; ! below {:.0f}\n",
+                       kMinSkinContrast);
+    return out;
 }

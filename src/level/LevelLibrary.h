@@ -7,6 +7,7 @@
 //   const LevelDef& def = levels.def(index);           // offsetY, settings
 //   SceneObject& level = levels.templateAt(index).Instantiate(world, position);
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/content/ContentReader.h"
@@ -14,6 +15,7 @@
 #include "level/LevelDef.h"
 
 namespace engine::content { class ContentFolder; }
+class SkinLibrary;
 
 class LevelLibrary {
 public:
@@ -50,6 +52,14 @@ bool LoadLevelFile(const engine::content::ContentFolder& folder, const std::stri
 // content is good. Builds each level's
 // navigation data (tens of milliseconds per level; kept for later use).
 std::vector<engine::content::ContentError> ValidateContent(const std::filesystem::path& contentDir);
+
+// Every level's floor and wall colour against every skin's body colour: an error for each
+// pair whose CIEDE2000 difference is below kMinSkinContrast (level/ColorContrast.h), so no
+// character vanishes against a level. Part of ValidateContent.
+std::vector<engine::content::ContentError> CheckSkinContrast(const LevelLibrary& levels, const SkinLibrary& skins);
+// The table behind that check: one row per level, one column per skin, each cell the least
+// difference against floor and walls, marked "!" below the threshold.
+std::string SkinContrastTable(const LevelLibrary& levels, const SkinLibrary& skins);
 
 // The navigation checks of one level alone (used by ValidateContent).
 std::vector<engine::content::ContentError> ValidateLevelNavigation(const LevelDef& def);

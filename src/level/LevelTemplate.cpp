@@ -138,6 +138,14 @@ std::vector<LevelBoxDef> BorderWalls(const LevelDef& def) {
     return out;
 }
 
+std::vector<LevelBoxDef> EdgeFence(const LevelDef& def) {
+    const float w = def.floorSize.x, d = def.floorSize.y, t = LevelDef::kBorderThickness, h = LevelDef::kEdgeHeight;
+    return {{{0, 0, d * 0.5f + t * 0.5f}, {w + 2 * t, h, t}, 0},
+            {{0, 0, -d * 0.5f - t * 0.5f}, {w + 2 * t, h, t}, 0},
+            {{w * 0.5f + t * 0.5f, 0, 0}, {t, h, d}, 0},
+            {{-w * 0.5f - t * 0.5f, 0, 0}, {t, h, d}, 0}};
+}
+
 void SoupToGeometry(const Soup& soup, nav::NavGeometry& g) {
     for (size_t i = 0; i + 2 < soup.size(); i += 3) g.AddTriangle(soup[i], soup[i + 1], soup[i + 2]);
 }
@@ -283,6 +291,15 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
     floorBox.center = {0, -0.25f, 0};
     Renderer(Child(floor, "Slab", {0, -0.25f, 0}), render::Mesh::Box({def.floorSize.x, 0.5f, def.floorSize.y}), assets.floor);
     Renderer(Child(floor, "Tiles"), FloorTiles(def.floorSize), assets.tiles);
+
+    // An invisible fence just outside the floor's edge keeps every character on the level,
+    // with or without border walls and while walls are passable.
+    SceneObject& edges = Child(root, "Edges", Vec3(0.0f), Layer("Border"));
+    for (const LevelBoxDef& e : EdgeFence(def)) {
+        SceneObject& o = Child(edges, "Edge", e.position + Vec3(0, e.size.y * 0.5f, 0));
+        o.transform().SetLocalScale(e.size);
+        o.AddComponent<physics::BoxCollider>();
+    }
 
     SceneObject& walls = Child(root, "Walls", Vec3(0.0f), wallLayer);
     for (const LevelBoxDef& w : BorderWalls(def)) SolidBox(walls, "Wall", w, wallLayer, assets, assets.wall);

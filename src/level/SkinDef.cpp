@@ -20,17 +20,20 @@ const char* SkinKindName(SkinKind kind) { return kind == SkinKind::Seeker ? "see
 engine::render::CharacterBodyDef SkinDef::BodyDef() const {
     engine::render::CharacterBodyDef d;
     d.bodyColor = bodyColor;
+    d.accentColor = accentColor;
     d.eyeColor = eyeColor;
     d.pupilColor = pupilColor;
     d.height = height * scale;
     d.radius = radius * scale;
+    d.seeker = kind == SkinKind::Seeker;
+    d.parts = parts;
     return d;
 }
 
 SkinDef ReadSkinDef(const JsonCursor& root) {
     SkinDef s;
-    root.ExpectOnlyKeys({"id", "kind", "displayName", "slot", "price", "colors", "body", "rescueDistance", "hearDistance",
-                         "catchDistance"});
+    root.ExpectOnlyKeys({"id", "kind", "displayName", "slot", "price", "colors", "body", "parts", "rescueDistance",
+                         "hearDistance", "catchDistance"});
     s.id = root["id"].AsString();
     s.kind = static_cast<SkinKind>(root["kind"].AsEnum({"hider", "seeker"}));
     if (!s.id.empty()) {
@@ -63,6 +66,17 @@ SkinDef ReadSkinDef(const JsonCursor& root) {
                            fmt::format("expected a radius of at most half the height ({}), got {}", s.height * 0.5f, s.radius));
     } else {
         b.Error("missing (expected an object with \"height\" and \"radius\")");
+    }
+
+    for (const JsonCursor& item : root["parts"].ItemsOrEmpty()) {
+        std::string part = item.AsString();
+        if (part.empty()) continue;  // the reader has recorded a non-text item
+        std::string known;
+        for (std::string_view name : engine::render::CharacterPartNames()) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", name);
+        if (!item.Expect(engine::render::IsCharacterPart(part), fmt::format("expected one of {}, got \"{}\"", known, part))) continue;
+        if (!item.Expect(std::find(s.parts.begin(), s.parts.end(), part) == s.parts.end(), fmt::format("expected each part once, \"{}\" is repeated", part)))
+            continue;
+        s.parts.push_back(std::move(part));
     }
 
     // Tuning values belong to one kind; the other kind's keys would be silently unused.

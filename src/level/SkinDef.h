@@ -53,6 +53,8 @@ struct SkinDef {
     float height = 1.1f;
     float radius = 0.32f;
     float scale = 1.0f;
+    // Shapes added to the body (engine::render::CharacterPartNames: "ears", "cap", ...).
+    std::vector<std::string> parts;
 
     // Hider tuning: a caught hider nearer than this is released (units).
     float rescueDistance = 0.3f;

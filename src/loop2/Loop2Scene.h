@@ -8,15 +8,10 @@
 //     1..N: the levels in file order) and builds the loop scene now: the camera rig with its
 //     CameraFollower, the four screens, the pools of cages, coin sparks and footstep marks, the
 //     outline material, the GameView and the GameStartBehaviour that starts the loop at the next
-//     frame (initialise, load level, menu, ...).
-//   - Reports the run: "level_loaded" (level, template = the level scene's name, position),
-//     "match_start" (mode, level), "caught" (hider = unit index), "released" (hider, rescuer),
-//     "coins" (value, unit, balance = the player's coins this match), "match_end" (mode, level,
-//     result "win"/"lose", caught, rescued, coins, seconds since the mode button) and "screen"
-//     (name) whenever one of the four screens opens, through RunReport.
-//   - Optional autoplay: a bot drives the player's stick (hiding: keeps away from the seeker;
-//     seeking: chases the nearest hider in plain view, else roams) and, with autoStart, presses
-//     the menu's mode button and the end screen's button after autoPressDelay seconds.
+//     frame (initialise, load level, menu, ...), and the loop's analytics controller and the
+//     advertising manager on the shared phone services.
+//   - Reports the run through RunReport (Loop2RunReporter) and, when asked, plays it by itself
+//     (Loop2Bot: the stick, the screens' buttons).
 // What it does not: no window, renderer or services set-up (the application's), no store.
 //
 //   Loop2Options options;
@@ -28,24 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "loop2/bot/Loop2AutoStart.h"
+#include "loop2/report/Loop2RunReporter.h"
+
 namespace engine {
 class World;
 }
 namespace Game {
 class GameStartBehaviour;
 }
-
-enum class Loop2AutoStart { Off, Hide, Seek, Alternate };
-
-struct Loop2MatchResult {
-    std::string mode;  // "hide" or "seek"
-    int level = 0;
-    bool win = false;
-    int caught = 0;
-    int rescued = 0;
-    int coins = 0;        // the player's coins this match
-    double seconds = 0.0; // game time from the mode button to the end screen
-};
 
 struct Loop2Options {
     std::string contentDir = "content";

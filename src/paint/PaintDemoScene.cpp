@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "paint/paint.h"
 
 using namespace engine;
@@ -102,6 +103,13 @@ void BuildPaintDemoScene(World& world, const std::string& dataDirectory) {
     dumping.mesh = Mesh::Quad({1.0f, 1.0f});
     dumping.material = Material::Create("UnlitTransparent", colors::Hex(0xffb74d));  // no culling: the matrix may mirror
     dumping.dataDirectory = dataDirectory;
+
+    // How to use it, on one line at the bottom of the screen.
+    ui::Canvas& canvas = ui::CreateCanvas(world, "PaintHint", 10);
+    ui::Text& hint = ui::CreateText(canvas.rectTransform(), "Hint", kPaintDemoHint, 30, colors::Hex(0x1f2d4d));
+    hint.rectTransform().SetAnchor({0.5f, 0.0f});
+    hint.rectTransform().anchoredPosition = {0, 60};
+    hint.rectTransform().SetSize({1040, 60});
 
     SceneObject& saverObj = world.CreateObject("ScreenSaver");
     saverObj.AddComponentWith<SaveRenderTexture>([&](SaveRenderTexture& s) {

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "sight/RadarVisualizer.h"
+#include "sight/SightFan.h"
 #include "sight/SightReveal.h"
 #include "sight/SightShaders.h"
 
@@ -44,15 +45,15 @@ RadarVisualizer& BuildSightCone(World& world, const SightConeDef& def) {
     material->SetColor("_ColorInSight", def.inSightColor);
     material->SetColor("_ColorOutOfSight", def.outOfSightColor);
 
-    auto disc = [&](const char* name, float radius, float lift) -> MeshRenderer& {
+    // SightFan gives both their meshes every frame.
+    auto floorRenderer = [&](const char* name, float lift) -> MeshRenderer& {
         auto& r = Child(root, name, {0.0f, lift, 0.0f}).AddComponent<MeshRenderer>();
-        r.mesh = Mesh::Fan(radius, 360.0f, 64);
         r.sharedMaterials = {material};
         return r;
     };
-    // The darkening sits a hair below the fan so the two never fight where both draw.
-    MeshRenderer& inSight = disc("ConeInSight", def.coneRadius, def.floorLift + 0.005f);
-    MeshRenderer& outOfSight = disc("ConeOutOfSight", def.shadeRadius, def.floorLift);
+    // The blind spots sit a hair below the fan so the two never fight where both draw.
+    MeshRenderer& inSight = floorRenderer("ConeInSight", def.floorLift + 0.005f);
+    MeshRenderer& outOfSight = floorRenderer("ConeOutOfSight", def.floorLift);
 
     RadarVisualizer& radar = root.AddComponentWith<RadarVisualizer>([&](RadarVisualizer& v) {
         v.depthRenderCamera = &cam;
@@ -63,6 +64,10 @@ RadarVisualizer& BuildSightCone(World& world, const SightConeDef& def) {
         v.materialView = material;
         v.renderer1 = &inSight;
         v.renderer2 = &outOfSight;
+    });
+    root.AddComponentWith<SightFan>([&](SightFan& f) {
+        f.radar = &radar;
+        f.radius = def.coneRadius;
     });
     if (def.revealInvisible) {
         root.AddComponentWith<SightReveal>([&](SightReveal& s) {

@@ -2,15 +2,16 @@
 // BuildSightCone: the scene rig of the seeker's sight cone, ready for the match driver.
 //
 // It makes an object (inactive, like the scene's sight cone between matches) holding a
-// RadarVisualizer and a SightReveal, with three children:
+// RadarVisualizer, a SightFan and a SightReveal, with three children:
 //   "DepthCamera"     a camera eyeHeight above the followed character looking along its
 //                     facing, drawing only walls and doors with "Sight/Depth" into the float
 //                     target before the playing camera draws (depth -100);
-//   "ConeInSight"     renderer1: a disc of coneRadius on the floor, the warm fan;
-//   "ConeOutOfSight"  renderer2: a disc of shadeRadius, the soft darkening around it.
-// Both discs share one "Sight/View" material. The playing camera stops drawing the
-// "Invisible" layer (hiders hidden from the player's seeker); SightReveal draws those bodies
-// where the cone sees them. In Hide mode nothing is on that layer, so the rig only shows the
+//   "ConeInSight"     renderer1: the warm fan, out to the first wall in every direction;
+//   "ConeOutOfSight"  renderer2: the hatched blind spots behind those walls within reach.
+// Both share one "Sight/View" material; a SightFan on the object rebuilds their meshes every
+// frame, clipped at the walls and the floor's edge, so they cover only what they can show.
+// The playing camera stops drawing the "Invisible" layer (hiders hidden from the player's
+// seeker); SightReveal draws those bodies where the cone sees them. In Hide mode nothing is on that layer, so the rig only shows the
 // computer seeker's cone.
 //
 //   RadarVisualizer& radar = BuildSightCone(world, {.viewCamera = &gameCamera});
@@ -36,11 +37,10 @@ struct SightConeDef {
     float depthFarClip = 60.0f;
     int textureWith = 512;
     int textureHeight = 256;
-    float coneRadius = 12.0f;     // how far the warm fan reaches on the floor
-    float shadeRadius = 14.0f;    // how far the darkening around it reaches
+    float coneRadius = 12.0f;     // how far the cone reaches on the floor
     float floorLift = 0.03f;      // the discs' height above the character's feet
     engine::render::Color inSightColor = engine::render::colors::Hex(0xffb52e, 0.6f);
-    engine::render::Color outOfSightColor = engine::render::colors::Hex(0x1c2448, 0.3f);
+    engine::render::Color outOfSightColor = engine::render::colors::Hex(0x27305c, 0.3f);
     // Add the SightReveal (Seek mode's hidden hiders drawn through the cone).
     bool revealInvisible = true;
 };

@@ -93,8 +93,11 @@ void main() {
         c.rgb = mix(c.rgb, vec3(1.0, 0.97, 0.85), 0.6 * rim);
         show = s * min(1.0, mix(1.0, 0.55, r) + 0.6 * rim) * (1.0 - smoothstep(0.8, 1.0, r));
     } else {
+        // The blind spots behind walls: light diagonal hatching, so they read as "hidden
+        // here" rather than as shade, fading out at the end of the cone's reach.
         c = _ColorOutOfSight;
-        show = (1.0 - s) * (1.0 - smoothstep(0.5, 1.0, r));
+        float stripe = smoothstep(0.35, 0.65, 0.5 + 0.5 * sin((v_worldPos.x + v_worldPos.z) * 8.0));
+        show = (1.0 - s) * mix(0.65, 1.0, stripe) * (1.0 - smoothstep(0.8, 1.0, r));
     }
     float a = c.a * show;
     if (a < 0.004) discard;

@@ -23,5 +23,6 @@
 #include "sight/RadarController.h"
 #include "sight/RadarVisualizer.h"
 #include "sight/SightCone.h"
+#include "sight/SightFan.h"
 #include "sight/SightReveal.h"
 #include "sight/SightShaders.h"

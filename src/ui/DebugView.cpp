@@ -1,13 +1,17 @@
 #include "ui/DebugView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "characters/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/ui.h"
 #include "game/GameFlow.h"
 #include "profile/UserData.h"
@@ -66,6 +70,9 @@ DebugView& DebugView::Create(engine::World& world) {
     Text& title = CreateText(p, "Title", "DEBUG", 56, Hex(0xffb020));
     title.rectTransform().anchoredPosition = {0, 190};
     title.rectTransform().SetSize({600, 80});
+    Text& stats = CreateText(p, "Stats", "", 34, Hex(0x9fe8b0));
+    stats.rectTransform().anchoredPosition = {0, 132};
+    stats.rectTransform().SetSize({780, 50});
     InputField& level = Field(p, "InputLevel", "LEVEL", 70);
     Button& load = SmallButton(p, "BtnLoadMap", "LOAD", Hex(0x3ecf6e), 70);
     InputField& coin = Field(p, "InputCoin", "COINS", -60);
@@ -80,6 +87,7 @@ DebugView& DebugView::Create(engine::World& world) {
         v.inputField = &level;
         v.inputCoin = &coin;
         v.panel = &box.gameObject();
+        v.stats = &stats;
     });
     engine::Ref<DebugView> self(&view);
     load.onClick.AddListener([self] { if (self) self->LoadMap(); });
@@ -140,7 +148,35 @@ void DebugView::SetCoin() {
 }
 
 void DebugView::Update() {
-    if (!engine::input::Input::Of(world()).GetKeyDown(engine::input::Key::F1)) return;
-    if (isOpen()) Close();
-    else Open();
+    if (engine::input::Input::Of(world()).GetKeyDown(engine::input::Key::F1)) {
+        if (isOpen()) Close();
+        else Open();
+    }
+    if (!isOpen()) {
+        times_.Clear();
+        return;
+    }
+    times_.Add(world().time().unscaledDeltaTime);
+    if (stats) stats->SetText(StatsText(times_, engine::render::RenderSystem::Of(world()).stats().drawCalls));
 }
+
+std::string DebugView::StatsText(const FrameTimes& times, int drawCalls) {
+    return fmt::format("{:.0f} FPS  {:.1f} ms (worst {:.1f})  {} DRAWS", times.framesPerSecond(), times.mean() * 1000.0f,
+                       times.worst() * 1000.0f, drawCalls);
+}
+
+void FrameTimes::Add(float seconds) {
+    if (!(seconds > 0.0f)) return;  // the first frame, or a clock that did not move
+    times_.push_back(seconds);
+    total_ += seconds;
+    while (times_.size() > 1 && total_ - times_.front() >= 1.0) {
+        total_ -= times_.front();
+        times_.pop_front();
+    }
+}
+
+float FrameTimes::framesPerSecond() const { return total_ > 0.0 ? static_cast<float>(times_.size() / total_) : 0.0f; }
+
+float FrameTimes::mean() const { return times_.empty() ? 0.0f : static_cast<float>(total_ / times_.size()); }
+
+float FrameTimes::worst() const { return times_.empty() ? 0.0f : *std::max_element(times_.begin(), times_.end()); }

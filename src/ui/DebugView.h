@@ -9,12 +9,16 @@
 //     and the match driver ends the match, clears the level and loads that one. Anything
 //     else changes nothing (logged).
 //   - SetCoin: a whole number in the coin field becomes the balance; OnCashUpdated shows it.
+//   - While open, a line shows frames per second, the mean and the worst frame time of the
+//     last second (real time) and the draw calls of the last frame.
 // The match driver is `gameFlow`, or the scene's GameFlow when left empty.
 //
 //   DebugView& debug = DebugView::Create(world);
 //   debug.OnCashUpdated = [&](int coin) { start.SetCoin(coin); };
 //   debug.Open(); debug.inputField->SetText("7"); debug.LoadMap();   // level 7 loads
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,9 +26,24 @@
 #include "engine/core/Template.h"
 
 namespace engine { class SceneObject; class World; }
-namespace engine::ui { class InputField; }
+namespace engine::ui { class InputField; class Text; }
 class CharacterManager;
 class GameFlow;
+
+// Frame times (seconds) of the last second of real time.
+class FrameTimes {
+public:
+    void Add(float seconds);
+    int frames() const { return static_cast<int>(times_.size()); }
+    float framesPerSecond() const;  // frames over the time they span
+    float mean() const;
+    float worst() const;
+    void Clear() { times_.clear(), total_ = 0.0; }
+
+private:
+    std::deque<float> times_;
+    double total_ = 0.0;
+};
 
 class DebugView : public engine::Component {
 public:
@@ -40,6 +59,11 @@ public:
     std::function<void(int)> OnCashUpdated;
     // The panel, hidden while closed.
     engine::Ref<engine::SceneObject> panel;
+    // The frame statistics line.
+    engine::Ref<engine::ui::Text> stats;
+
+    // The statistics line as shown, e.g. "58 FPS  17.2 ms (worst 24.0)  43 DRAWS".
+    static std::string StatsText(const FrameTimes& times, int drawCalls);
 
     // Builds the panel (hidden) on its own canvas, sort order 60.
     static DebugView& Create(engine::World& world);
@@ -50,9 +74,10 @@ public:
     void SetCoin();
     bool isOpen() const;
 
-    // F1 toggles the panel.
+    // F1 toggles the panel; while open, the statistics follow every frame.
     void Update() override;
 
 private:
     GameFlow* Flow();
+    FrameTimes times_;
 };

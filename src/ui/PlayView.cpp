@@ -83,6 +83,10 @@ PlayView& PlayView::Create(engine::World& world) {
     RectTransform& countdownPanel = CreateElement(root, "Countdown");
     countdownPanel.SetSize({520, 620});
     countdownPanel.anchoredPosition = {0, 120};
+    // Behind the disc: the gold shock ring of the countdown's last step.
+    Image& goRing = screenkit::Icon(countdownPanel, "GoRing", ImageShape::Circle, {1, 0.8f, 0.2f, 0}, {0.5f, 0.5f},
+                                    {0, 40}, {400, 400});
+    goRing.raycastTarget = false;
     Image& disc = screenkit::Icon(countdownPanel, "Disc", ImageShape::Circle, {1, 1, 1, 0.92f}, {0.5f, 0.5f}, {0, 40},
                                   {400, 400});
     disc.outlineWidth = 14;
@@ -111,15 +115,30 @@ PlayView& PlayView::Create(engine::World& world) {
     Text& bang = screenkit::Ink(bubble.rectTransform(), "Text", "!", 84, {0.5f, 0.5f}, {0, 2}, {100, 100});
     bang.color = pal::kRed;
 
-    // The ten-seconds warning sound.
-    engine::SceneObject& soundObject = world.CreateObject("AudioSource10s");
-    auto& sound = soundObject.AddComponentWith<engine::audio::AudioSource>([](engine::audio::AudioSource& a) {
-        a.playOnAwake = false;
-    });
-    sound.SetClip(engine::audio::clips::kTenSeconds);
+    // A flash over the whole screen as the hunt starts.
+    Image& huntFlash = CreateImage(root, "HuntFlash", {1, 1, 1, 0});
+    huntFlash.rectTransform().Stretch();
+    huntFlash.raycastTarget = false;
+    huntFlash.gameObject().SetActive(false);
+
+    auto sound = [&world](const char* name, const char* clip) -> engine::audio::AudioSource& {
+        auto& s = world.CreateObject(name).AddComponentWith<engine::audio::AudioSource>(
+            [](engine::audio::AudioSource& a) { a.playOnAwake = false; });
+        s.SetClip(clip);
+        return s;
+    };
+    auto& tenSeconds = sound("AudioSource10s", engine::audio::clips::kTenSeconds);
+    auto& tick = sound("AudioSourceCountdown", engine::audio::clips::kCountdownTick);
+    auto& go = sound("AudioSourceCountdownGo", engine::audio::clips::kCountdownGo);
+    auto& hunt = sound("AudioSourceHuntStart", engine::audio::clips::kHuntStart);
 
     auto& view = canvas.gameObject().AddComponentWith<PlayView>([&](PlayView& v) {
-        v.audioSource10s = &sound;
+        v.audioSource10s = &tenSeconds;
+        v.audioSourceCountdown = &tick;
+        v.audioSourceCountdownGo = &go;
+        v.audioSourceHuntStart = &hunt;
+        v.imageGoRing = &goRing;
+        v.imageHuntFlash = &huntFlash;
         v.joystick = &stick;
         if (stickLook) v.joystickLook_ = stickLook;
         v.topObject = &top.gameObject();
@@ -225,6 +244,14 @@ void PlayView::OnStartCountdown() {
 void PlayView::OnFinishCountdown() {
     if (topObject) topObject->SetActive(true);
     if (textCountdown) textCountdown->transform().parent()->gameObject().SetActive(false);
+    // The hunt starts: a whistle and a short white flash.
+    if (audioSourceHuntStart) audioSourceHuntStart->Play();
+    if (engine::ui::Image* flash = imageHuntFlash.get()) {
+        flash->gameObject().SetActive(true);
+        flash->color.a = 0.55f;
+        engine::Ref<engine::ui::Image> ref(flash);
+        engine::ui::Fade(*flash, 0.0f, 0.45f).OnComplete([ref] { if (ref) ref->gameObject().SetActive(false); });
+    }
 }
 
 void PlayView::SetCoutdownTime(int second, bool anim) {
@@ -234,6 +261,24 @@ void PlayView::SetCoutdownTime(int second, bool anim) {
         engine::Transform& t = textCountdown->transform();
         t.SetLocalScale(engine::Vec3(1.5f));
         engine::tween::Scale(t, 1.0f, 0.35f).SetEase(engine::tween::Ease::OutQuad);
+    }
+    CountdownBeat(second);
+}
+
+void PlayView::CountdownBeat(int second) {
+    if (second > 0) {
+        if (audioSourceCountdown) audioSourceCountdown->Play();
+        return;
+    }
+    // The last step: its own sound and a gold ring bursting out from behind the disc.
+    if (audioSourceCountdownGo) audioSourceCountdownGo->Play();
+    if (engine::ui::Image* ring = imageGoRing.get()) {
+        ring->color.a = 0.9f;
+        ring->rectTransform().SetScale({1.0f, 1.0f});
+        engine::ui::RectTransform* rt = &ring->rectTransform();
+        engine::tween::To([rt] { return rt->scale().x; }, [rt](float v) { rt->SetScale({v, v}); }, 1.8f, 0.4f)
+            .SetTarget(ring->gameObject());
+        engine::ui::Fade(*ring, 0.0f, 0.4f);
     }
 }
 

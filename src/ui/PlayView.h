@@ -44,6 +44,13 @@ public:
     static constexpr float kOnScreenMax = 1.1f;
 
     engine::Ref<engine::audio::AudioSource> audioSource10s;
+    // The countdown's ticks, its last step and the start of the hunt (may be empty).
+    engine::Ref<engine::audio::AudioSource> audioSourceCountdown;
+    engine::Ref<engine::audio::AudioSource> audioSourceCountdownGo;
+    engine::Ref<engine::audio::AudioSource> audioSourceHuntStart;
+    // The last step's ring behind the countdown disc, and the flash as the hunt starts.
+    engine::Ref<engine::ui::Image> imageGoRing;
+    engine::Ref<engine::ui::Image> imageHuntFlash;
     engine::Ref<engine::ui::RectTransform> seekerPointer;
     engine::Ref<engine::ui::RectTransform> seekerHearMark;
     engine::Ref<engine::render::Camera> cameraGameplay;
@@ -103,6 +110,8 @@ public:
     void Update() override;
 
 private:
+    // Ticks on 3, 2 and 1; on 0 the last step's sound and ring.
+    void CountdownBeat(int second);
     engine::Ref<engine::ui::CanvasGroup> joystickLook_;  // on the stick's base
     bool seekerVisiblePrevious_ = false;
     engine::Vec2 canvasSize_{1080.0f, 1920.0f};

@@ -195,6 +195,16 @@ TEST(HideseekCommand, ShippedContentValidates) {
 
 namespace {
 
+TEST(HideseekCommand, AudioWavRendersTheRunsSoundOrFailsUpFront) {
+    const std::string path = (std::filesystem::temp_directory_path() / ("hideseek-" + std::to_string(getpid()) + ".wav")).string();
+    RunResult r = RunHideseek("--headless --frames 120 --audio-wav " + path);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(path)), 44 + 2 * 22050 * 2.0, 2 * 22050 * 0.05) << "two seconds, mono 16 bit";
+    r = RunHideseek("--headless --frames 5 --audio-wav /nonexistent-folder/sound.wav");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("/nonexistent-folder/sound.wav"), std::string::npos) << r.output;
+}
+
 TEST(HideseekCommand, PaintDemoRunsHeadless) {
     RunResult r = RunHideseek("--headless --paint-demo --frames 5");
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -47,12 +47,33 @@ TEST_F(CharacterTest, SpawnUsesTheStartingSkinsWhenTheProfileSelectedNone) {
     EXPECT_EQ(roster->seeker->id, "seeker_rainbow_blue");
 }
 
-TEST_F(CharacterTest, SpawnWithAnUnknownSkinLogsAndCreatesNothingOfThatKind) {
-    engine::LogCapture log;
-    roster->Spawn("hider_9", "seeker_red");
-    EXPECT_TRUE(roster->hiders->empty());
-    EXPECT_TRUE(roster->seeker);
-    EXPECT_TRUE(log.Contains("hider_9"));
+TEST_F(CharacterTest, SpawnWithAnUnknownSkinWarnsAndTakesTheDefaultSkinOfThatKind) {
+    struct Case {
+        const char* hider;
+        const char* seeker;
+        const char* wantHider;
+        const char* wantSeeker;
+    };
+    for (const Case& c : {Case{"hider_9", "seeker_red", "hider_1", "seeker_red"},
+                          Case{"hider_2", "seeker_9", "hider_2", "seeker_rainbow_blue"},
+                          Case{"", "", "hider_1", "seeker_rainbow_blue"}}) {
+        SCOPED_TRACE(std::string(c.hider) + " / " + c.seeker);
+        engine::LogCapture log;
+        UserData::current->currentHiderId = c.hider;
+        UserData::current->currentSeekerId = c.seeker;
+        roster->Spawn();
+        ASSERT_EQ(roster->hiders->size(), 6u);
+        for (auto& h : *roster->hiders) EXPECT_EQ(h->id, c.wantHider);
+        ASSERT_TRUE(roster->seeker);
+        EXPECT_EQ(roster->seeker->id, c.wantSeeker);
+        if (std::string(c.hider) != c.wantHider) {
+            EXPECT_TRUE(log.Contains(std::string("\"") + c.hider + "\""));
+        }
+        if (std::string(c.seeker) != c.wantSeeker) {
+            EXPECT_TRUE(log.Contains(std::string("\"") + c.seeker + "\""));
+        }
+        roster->Clear();
+    }
 }
 
 TEST_F(CharacterTest, ReplaceHiderKeepsPoseAnimationStateAndFlags) {

@@ -9,6 +9,7 @@
 #include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
 #include "engine/ui/ui.h"
+#include "ui/RateView.h"
 #include "ui/StartView.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offset
 TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placements_complete) {
     FailFirstRemoteFetch();  // no rating dialog on the way
     BuildAndLoad();
-    ASSERT_EQ(flow->envBlocks.size(), 3u);
+    ASSERT_EQ(flow->envBlocks.size(), 2u);
     std::vector<float> z0;
     for (auto& b : flow->envBlocks) z0.push_back(b->transform().position().z);
     auto blockMoved = [&](int i) { return flow->envBlocks[i]->transform().position().z - z0[i]; };
@@ -125,7 +126,29 @@ TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placeme
         t.RunFor(0.2);
         EXPECT_EQ(blockMoved(0), n >= 4 ? 240.0f : 0.0f);
         EXPECT_EQ(blockMoved(1), n >= 7 ? 240.0f : 0.0f);
-        EXPECT_EQ(blockMoved(2), 0.0f);
+    }
+}
+
+TEST_F(GameFlowTest, environment_blocks_stay_around_the_level_in_play) {
+    FailFirstRemoteFetch();
+    BuildAndLoad();
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        const float was = flow->levelInstance->transform().position().z;
+        flow->OnNext();
+        if (RateView* rate = flow->rateView.get(); rate && rate->isOpen()) rate->Close();
+        ASSERT_TRUE(t.RunUntil([&] { return flow->levelInstance && flow->levelInstance->transform().position().z > was; }, 10.0));
+        t.RunFor(1.6);
+        // The decoration covers from 20 units behind the level to 60 ahead of it.
+        const float z = flow->levelInstance->transform().position().z;
+        float from = 1e9f, to = -1e9f;
+        for (auto& b : flow->envBlocks) {
+            from = std::min(from, b->transform().position().z - 60.0f);
+            to = std::max(to, b->transform().position().z + 60.0f);
+        }
+        EXPECT_LE(from, z - 20.0f);
+        EXPECT_GE(to, z + 60.0f);
+        EXPECT_EQ(to - from, 240.0f) << "the blocks lie end to end";
     }
 }
 

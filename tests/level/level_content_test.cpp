@@ -17,6 +17,7 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/ColorContrast.h"
 #include "level/level.h"
 
 namespace {
@@ -47,6 +48,21 @@ const LevelLibrary& Levels() {
 TEST(ShippedContent, ValidatesWithoutASingleError) {
     std::vector<ContentError> errors = ValidateContent(ContentDir());
     EXPECT_TRUE(errors.empty()) << Report(errors);
+}
+
+TEST(SkinContrast, DeltaE2000SeparatesClashingColoursFromDistinctOnes) {
+    using engine::render::colors::Hex;
+    struct Case {
+        uint32_t a, b;
+        float low, high;
+    };
+    for (Case c : {Case{0xffffff, 0xffffff, 0.0f, 0.001f}, Case{0x42a5f5, 0x3a86ff, 8.0f, 14.0f},  // blue on blue
+                   Case{0xffb74d, 0xf77f00, 12.0f, 19.0f}, Case{0xffb74d, 0x3a86ff, 50.0f, 90.0f},
+                   Case{0x000000, 0xffffff, 99.0f, 101.0f}}) {
+        EXPECT_GE(DeltaE2000(Hex(c.a), Hex(c.b)), c.low) << std::hex << c.a << " " << c.b;
+        EXPECT_LE(DeltaE2000(Hex(c.a), Hex(c.b)), c.high) << std::hex << c.a << " " << c.b;
+        EXPECT_FLOAT_EQ(DeltaE2000(Hex(c.a), Hex(c.b)), DeltaE2000(Hex(c.b), Hex(c.a)));
+    }
 }
 
 TEST(ShippedContent, HasTwentyDistinctLevelsWithEverythingTheGameNeeds) {
@@ -235,6 +251,25 @@ TEST_F(BrokenContent, ErrorsOfSeveralFilesAndOfTheSetAreAllKept) {
     EXPECT_TRUE(Has(e, "skins/hider_2.json", "/slot", "expected")) << Report(e);
     EXPECT_TRUE(Has(e, "skins/hider_2.json", "/id", "unique id")) << Report(e);
     EXPECT_TRUE(Has(e, "skins", "", "seeker_rainbow_blue")) << Report(e);
+}
+
+TEST_F(BrokenContent, AWallLikeASkinAndAnUnknownPartAreReported) {
+    Write("skins/hider_1.json", R"({"id": "hider_1", "kind": "hider", "displayName": "A", "slot": 0, "parts": ["ears"],
+                                    "colors": {"body": "#3a86ff", "accent": "#000000"}, "body": {"height": 1.1, "radius": 0.32}})");
+    Write("skins/seeker_rainbow_blue.json", R"({"id": "seeker_rainbow_blue", "kind": "seeker", "displayName": "B", "slot": 0,
+                                    "colors": {"body": "#e53935", "accent": "#000000"}, "body": {"height": 1.45, "radius": 0.42}})");
+    Write("levels/level_01.json", R"({"colors": {"wall": "#4d8fff", "floor": "#fff3e0"}, "floorSize": [20, 20],
+        "hidingPoints": [[-6, 0, -6], [6, 0, -6], [-6, 0, 6], [6, 0, 6], [0, 0, 6], [0, 0, -6]], "spawn": {"position": [0, 0, 0]}})");
+    std::vector<ContentError> e = ValidateContent(dir_);
+    EXPECT_TRUE(Has(e, "levels/level_01.json", "/colors/wall", "hider_1")) << Report(e);
+    EXPECT_FALSE(Has(e, "levels/level_01.json", "/colors/wall", "seeker_rainbow_blue")) << Report(e);
+    EXPECT_FALSE(Has(e, "levels/level_01.json", "/colors/floor", "")) << Report(e);
+
+    Write("skins/hider_1.json", R"({"id": "hider_1", "kind": "hider", "displayName": "A", "slot": 0, "parts": ["ears", "wings", "ears"],
+                                    "colors": {"body": "#3a86ff", "accent": "#000000"}, "body": {"height": 1.1, "radius": 0.32}})");
+    e = ValidateContent(dir_);
+    EXPECT_TRUE(Has(e, "skins/hider_1.json", "/parts/1", "\"wings\"")) << Report(e);
+    EXPECT_TRUE(Has(e, "skins/hider_1.json", "/parts/2", "once")) << Report(e);
 }
 
 TEST_F(BrokenContent, HidingPointsAndCoinsInsideAWallAreReported) {

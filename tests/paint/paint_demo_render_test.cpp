@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "paint/PaintDemoScene.h"
 #include "paint/paint.h"
 
@@ -52,6 +53,17 @@ TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     // ... and the checker stays away from it.
     Color away = screen.GetColor(static_cast<int>(centre.x), static_cast<int>(centre.y + 150));
     EXPECT_GT(away.g, 0.5f);
+    // The hint tells how to use the demo, in dark letters near the bottom of the screen.
+    SceneObject* hint = world.FindObjectByName("Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_EQ(hint->GetComponent<ui::Text>()->text, kPaintDemoHint);
+    int dark = 0, darkAtTheEdges = 0;
+    for (int x = 0; x < screen.width; ++x)
+        for (int y = 10; y < 60; ++y) dark += screen.GetColor(x, y).b < 0.5f ? 1 : 0;  // row 0 is the bottom
+    for (int y = 10; y < 60; ++y) darkAtTheEdges += (screen.GetColor(1, y).b < 0.5f) + (screen.GetColor(screen.width - 2, y).b < 0.5f);
+    EXPECT_GT(dark, 100) << "the hint's letters";
+    EXPECT_EQ(darkAtTheEdges, 0) << "the hint fits the screen's width";
     fs::remove_all(dir);
 }
 

@@ -126,21 +126,25 @@ protected:
     RadarVisualizer* radar = nullptr;
 };
 
+enum class DrawnBy { One, Two, Neither };
+
 struct FloorCase {
     const char* name;
     Vec3 point;
-    bool inSight;
+    DrawnBy drawnBy;
 };
 
+// Renderer one colours what the seeker sees; renderer two the blind spots within the cone's
+// reach; floor outside the cone's opening is left as it is.
 const FloorCase kFloorCases[] = {
-    {"ahead with a clear line", {-1.5f, 0, 0.5f}, true},
-    {"straight ahead short of the wall", {0.6f, 0, -1.2f}, true},
-    {"inside the cone behind the wall", {1.5f, 0, 1.5f}, false},
-    {"outside the half-angle", {-3.5f, 0, -2.0f}, false},
-    {"behind the seeker", {0.0f, 0, -5.0f}, false},
+    {"ahead with a clear line", {-1.5f, 0, 0.5f}, DrawnBy::One},
+    {"straight ahead short of the wall", {0.6f, 0, -1.2f}, DrawnBy::One},
+    {"inside the cone behind the wall", {1.5f, 0, 1.5f}, DrawnBy::Two},
+    {"outside the half-angle", {-3.5f, 0, -2.0f}, DrawnBy::Neither},
+    {"behind the seeker", {0.0f, 0, -5.0f}, DrawnBy::Neither},
 };
 
-TEST_F(SightScene, FloorInSightIsDrawnByRendererOneAndTheRestByRendererTwo) {
+TEST_F(SightScene, FloorInSightIsDrawnByRendererOneAndTheBlindSpotsByRendererTwo) {
     BuildArena(false);
     TopDownCamera(256);
     AddSeeker(false);
@@ -158,8 +162,55 @@ TEST_F(SightScene, FloorInSightIsDrawnByRendererOneAndTheRestByRendererTwo) {
     for (size_t i = 0; i < std::size(kFloorCases); ++i) {
         const FloorCase& c = kFloorCases[i];
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Difference(byOne[i], bare[i]) > 0.05f, c.inSight) << "renderer1";
-        EXPECT_EQ(Difference(byTwo[i], bare[i]) > 0.05f, !c.inSight) << "renderer2";
+        EXPECT_EQ(Difference(byOne[i], bare[i]) > 0.05f, c.drawnBy == DrawnBy::One) << "renderer1";
+        EXPECT_EQ(Difference(byTwo[i], bare[i]) > 0.05f, c.drawnBy == DrawnBy::Two) << "renderer2";
+    }
+}
+
+// The cone stops at the arena: nothing of either renderer lands on the outer walls or the
+// void beyond them, wherever the seeker stands and looks, while the floor ahead is coloured.
+TEST_F(SightScene, ConeDrawsNothingOnOrBeyondTheOuterWalls) {
+    struct Pose {
+        const char* name;
+        Vec3 at;
+        float heading;
+        Vec3 ahead;  // a floor point the cone must colour
+    };
+    const Pose poses[] = {
+        {"close to the north wall, facing it", {0, 0, 3.5f}, 0.0f, {0, 0, 5.0f}},
+        {"in the north-east corner, facing out", {4.0f, 0, 4.0f}, 45.0f, {5.0f, 0, 5.0f}},
+        {"by the west wall, facing along it", {-5.0f, 0, -4.0f}, 10.0f, {-5.0f, 0, -1.0f}},
+    };
+    BuildArena(false);
+    TopDownCamera(256);
+    view->orthographicSize = 10.0f;  // the arena and a wide margin of void around it
+    AddSeeker(false);
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        seeker->transform().SetPositionAndRotation(pose.at, math::FromHeading(pose.heading));
+        auto shot = [&](bool cone) {
+            Renderer1().SetEnabled(cone);
+            Renderer2().SetEnabled(cone);
+            t.Step();
+            t.Step();  // the fan follows the seeker a frame after it moved
+            Image img;
+            EXPECT_TRUE(rs().ReadScreen(img));
+            return img;
+        };
+        const Image bare = shot(false), withCone = shot(true);
+        int touched = 0, checked = 0;
+        for (float x = -9.5f; x <= 9.5f; x += 0.2f)
+            for (float z = -9.5f; z <= 9.5f; z += 0.2f) {
+                if (std::abs(x) < 6.02f && std::abs(z) < 6.02f) continue;  // the floor inside the walls
+                const Vec3 s = view->WorldToScreenPoint({x, 1.6f, z});
+                const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+                ++checked;
+                if (Difference(bare.GetColor(px, py), withCone.GetColor(px, py)) > 0.02f) ++touched;
+            }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(touched, 0);
+        const Vec3 a = view->WorldToScreenPoint(pose.ahead);
+        EXPECT_GT(Difference(bare.GetColor(int(a.x), int(a.y)), withCone.GetColor(int(a.x), int(a.y))), 0.05f);
     }
 }
 
@@ -229,7 +280,9 @@ TEST_F(SightScene, WritesArenaPicturesForSeekAndHide) {
     EXPECT_TRUE(std::filesystem::exists(seek));
     for (const auto& shader : {SightShaders::Depth(), SightShaders::View(), SightShaders::Reveal(), SightShaders::RevealTransparent()})
         EXPECT_FALSE(shader->compileFailed) << shader->name();
-    EXPECT_EQ(radar->gameObject().GetComponent<SightReveal>()->revealedCount(), 4 * 6);
+    int bodyParts = 0;  // every drawn part of the four bodies
+    for (auto* h : hiders) bodyParts += static_cast<int>(h->GetComponentsInChildren<MeshRenderer>().size());
+    EXPECT_EQ(radar->gameObject().GetComponent<SightReveal>()->revealedCount(), bodyParts);
 
     for (auto* h : hiders) h->SetLayerRecursively(Layers::NameToLayer("Default"));
     const std::string hide = ShotPath("sight_hide.png");

@@ -63,4 +63,37 @@ TEST_F(DebugTest, SetCoinSetsTheBalanceAndShowsIt) {
     EXPECT_EQ(shown, 750);
 }
 
+TEST(DebugFrameTimes, KeepTheLastSecondOfFrames) {
+    struct Case {
+        const char* name;
+        std::vector<float> frames;
+        float fps, meanMs, worstMs;
+    };
+    std::vector<float> hitchThenSmooth{0.5f};
+    hitchThenSmooth.insert(hitchThenSmooth.end(), 70, 1.0f / 60);  // the hitch is over a second ago
+    std::vector<float> smoothThenHitch(30, 1.0f / 60);
+    smoothThenHitch.push_back(0.1f);
+    for (const Case& c : {Case{"none yet", {}, 0, 0, 0}, Case{"a paused clock adds nothing", {0.0f, 0.0f}, 0, 0, 0},
+                          Case{"old frames drop out", hitchThenSmooth, 60, 16.7f, 16.7f},
+                          Case{"a recent hitch is the worst", smoothThenHitch, 31 / 0.6f, 0.6f / 31 * 1000, 100}}) {
+        FrameTimes times;
+        for (float f : c.frames) times.Add(f);
+        EXPECT_NEAR(times.framesPerSecond(), c.fps, 0.5f) << c.name;
+        EXPECT_NEAR(times.mean() * 1000, c.meanMs, 0.1f) << c.name;
+        EXPECT_NEAR(times.worst() * 1000, c.worstMs, 0.1f) << c.name;
+    }
+    FrameTimes steady;
+    for (int i = 0; i < 60; ++i) steady.Add(0.02f);
+    EXPECT_EQ(DebugView::StatsText(steady, 43), "50 FPS  20.0 ms (worst 20.0)  43 DRAWS");
+}
+
+TEST_F(DebugTest, TheOpenPanelShowsTheFrameStatistics) {
+    BuildAndLoad();
+    DebugView& debug = DebugView::Create(t.world);
+    debug.Open();
+    t.Step();
+    t.Step();
+    EXPECT_NE(debug.stats->text.find("DRAWS"), std::string::npos) << debug.stats->text;
+}
+
 }  // namespace

@@ -8,7 +8,8 @@
 //                   victim or not; node graph on; body shown; Idle; a new EnemyLiveState;
 //                   the object is renamed "Enemy_Victim" or "Enemy".
 //   Kill()          the live state ends, then the unit's Die().   Dispose(): the state ends.
-//   LastHearVictim  (world x, world z) of the sound it follows; (0, 0) means none.
+//   LastHearVictim  (world x, world z) of the sound it follows; (0, 0) means none
+//                   (HasHeardVictim false).
 #include <memory>
 
 #include "engine/core/MathUtil.h"
@@ -44,6 +45,8 @@ public:
     // UnitRotateSpeed, degrees per second.
     float RotationSpeed() const;
     engine::Vec2 LastHearVictim() const { return _lastHearVictim; }
+    // A sound is pending: LastHearVictim is not (0, 0) (within a squared length of 1e-10).
+    bool HasHeardVictim() const { return glm::dot(_lastHearVictim, _lastHearVictim) >= 1e-10f; }
     void SetLastHearVictim(const engine::Vec2& position) { _lastHearVictim = position; }
 
     void Live(bool isVictim);

@@ -10,10 +10,6 @@
 
 namespace Game::Enemy::States {
 
-namespace {
-constexpr float kNoSound = 1e-10f;  // squared length under which a heard position means none
-}
-
 void EnemyLiveState::Initialize() {
     UnitView& unit = _enemyController->View();
     unit.RestartNodes();
@@ -57,7 +53,7 @@ void EnemyLiveState::OnSound(engine::Vec3 p) {
     if (_enemyController->View().IsVictim()) return;
     const engine::Vec2 heard(p.x, p.z);
     const engine::Vec2 pending = _enemyController->LastHearVictim();
-    if (glm::dot(pending, pending) < kNoSound) {
+    if (!_enemyController->HasHeardVictim()) {
         _enemyController->SetLastHearVictim(heard);
         return;
     }

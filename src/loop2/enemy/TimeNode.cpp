@@ -24,6 +24,11 @@ void TimeNode::Process() {
     }
 }
 
+void RotateToPlayerNode::OnEnter() {
+    TimeNode::OnEnter();
+    if (!_enemyController->HasHeardVictim()) NextNode();  // nothing to turn toward
+}
+
 void RotateToPlayerNode::Process() {
     TimeNode::Process();
     UnitView& unit = _enemyController->View();

@@ -3,7 +3,7 @@
 // after the end time (Completed() runs first; it does nothing here).
 // Game::Enemy::RotateToPlayerNode: a timed node that also turns the unit toward the heard
 // position (LastHearVictim) by at most RotationSpeed x frame time per frame, including the
-// frame in which its time runs out.
+// frame in which its time runs out. With nothing heard it is done at once.
 #include <string>
 
 #include "loop2/enemy/EnemyController.h"
@@ -34,6 +34,9 @@ public:
     RotateToPlayerNode() = default;
     explicit RotateToPlayerNode(float seconds) : TimeNode(seconds) {}
     void Process() override;
+
+protected:
+    void OnEnter() override;
 
 private:
     Game::GameManager* _gameManager = nullptr;

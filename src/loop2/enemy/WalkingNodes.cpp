@@ -16,11 +16,6 @@
 
 namespace Game::Enemy {
 
-namespace {
-// A heard position counts when (x, 0, y) is not within a squared 1e-10 of the origin.
-bool IsHeard(const engine::Vec2& position) { return glm::dot(position, position) >= 1e-10f; }
-}  // namespace
-
 // ---------------------------------------------------------------- shared
 
 void WalkingNode::WalkTo(const engine::Vec3& destination) {
@@ -65,6 +60,11 @@ void GoToRandomPointInRadiusNode::OnEnter() {
 // ---------------------------------------------------------------- GoToLastSeePlayerPositionNode
 
 void GoToLastSeePlayerPositionNode::OnEnter() {
+    // With nothing heard there is nowhere to go: (0, 0) is no place but the absence of one.
+    if (!_enemyController->HasHeardVictim()) {
+        NextNode();
+        return;
+    }
     const engine::Vec2 heard = _enemyController->LastHearVictim();
     WalkTo({heard.x, 0.0f, heard.y});
 }
@@ -81,7 +81,7 @@ engine::Vec3 PathToRandomPositionNode::RandomPointOfLevel() const {
 
 void PathToRandomPositionNode::OnEnter() {
     const engine::Vec2 heard = _enemyController->LastHearVictim();
-    engine::Vec3 goal = IsHeard(heard) ? engine::Vec3(heard.x, 0.0f, heard.y) : RandomPointOfLevel();
+    engine::Vec3 goal = _enemyController->HasHeardVictim() ? engine::Vec3(heard.x, 0.0f, heard.y) : RandomPointOfLevel();
     _enemyController->SetLastHearVictim(engine::Vec2(0.0f));
     WalkTo({goal.x, 0.0f, goal.z});
 }

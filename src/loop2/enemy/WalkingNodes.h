@@ -7,7 +7,8 @@
 //   PathToNode(position)                 to a fixed world point
 //   GoToRandomPointInRadiusNode(radius)  to a random point on the circle of that radius around
 //                                        the unit
-//   GoToLastSeePlayerPositionNode        to the heard position (LastHearVictim), kept stored
+//   GoToLastSeePlayerPositionNode        to the heard position (LastHearVictim), kept stored;
+//                                        with nothing heard it is done at once
 //   PathToRandomPositionNode             to the heard position, consuming it, or else to a random
 //                                        point of the level's bounds; a fleeing hider (a victim)
 //                                        re-targets at random while unit 0 (the seeker) is within

@@ -8,6 +8,13 @@
 // AddMediator(mediator, view): injects the mediator with the root injector, mediates the view
 // and keeps the mediator until the state is left. Mediators left behind stay alive until the
 // next entry, so a mediator may end the state from inside its own handler.
+// AddLevelManager: the same for a mediator that plays the match (rescues, coins, footsteps):
+// EndMatch unmediates it.
+//
+// EndMatch(won): nothing plays on behind the end screen. Every unit's controller ends (the AI's
+// nodes and the player's stick; no unit moves or catches), the level managers stop (no rescue,
+// coin or sound), the living player's unit idles, the match display goes and the end screen
+// shows the result. Cages and the caught-units row stay as they are.
 #include <limits>
 #include <memory>
 #include <vector>
@@ -57,12 +64,21 @@ public:
         return m;
     }
 
+    template <class M, class V>
+    M& AddLevelManager(std::unique_ptr<M> mediator, V& view) {
+        M& m = AddMediator(std::move(mediator), view);
+        _levelManagers.push_back(&m);
+        return m;
+    }
+
     // The game-clock moment the seeker is released (the largest float once it happened).
     float startTime() const { return _startTime; }
     const std::vector<std::unique_ptr<Game::Core::Mediator<>>>& mediators() const { return _mediators; }
 
 protected:
     static constexpr float kNever = std::numeric_limits<float>::max();
+
+    void EndMatch(bool won);
 
     std::vector<std::unique_ptr<Game::Core::Mediator<>>> _mediators;
     float _startTime = 0.0f;
@@ -78,6 +94,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Game::Core::Mediator<>>> _retired;
+    std::vector<Game::Core::Mediator<>*> _levelManagers;  // owned by _mediators
 
     INJECT_FIELDS(BaseGamePlayState, GameState, INJECT_PROTECTED(_gameManager), INJECT_PROTECTED(_levelView),
                   INJECT_PROTECTED(_gameView), INJECT_PROTECTED(_timer), INJECT_PROTECTED(_gameStateManager),

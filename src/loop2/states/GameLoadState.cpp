@@ -18,9 +18,17 @@ namespace Game::States {
 
 void GameLoadState::Initialize() {
     auto model = Game::Config::GameModel::Load(*_config);
+    SceneLoader& loader = SceneLoader::Of(engine::World::Current());
+    // A saved level the build does not have (a save from a build with more levels) would
+    // load nothing and leave the screen blank: the last level is played instead.
+    const int last = loader.sceneCountInBuildSettings() - 1;
+    if (model->Level() > last && last >= 1) {
+        engine::Log::Warn("GameLoadState: the saved level {} is beyond the last level ({}); playing level {}",
+                          model->Level(), last, last);
+        model->SetLevel(last);
+    }
     const int level = model->Level();
     _context->Install(std::move(model));
-    SceneLoader& loader = SceneLoader::Of(engine::World::Current());
     loader.sceneLoaded += Utils::Action<engine::Scene&>::Bind<&GameLoadState::OnSceneLoaded>(this);
     loader.LoadSceneAdditive(level);
 }

@@ -6,7 +6,6 @@
 #include "loop2/core/Timer.h"
 #include "loop2/managers/HearStepsManager.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/ui/EndGameHudMediator.h"
 #include "loop2/ui/GameHud.h"
 #include "loop2/ui/GameHudMediator.h"
 #include "loop2/ui/GameView.h"
@@ -28,7 +27,7 @@ void GamePlayHideState::Initialize() {
     AddMediator(std::make_unique<Game::UI::GameHudMediator>(true), *_gameView->GameHud);
     AddMediator(std::make_unique<Game::UI::UnitsHolderHudMediator>(true), *_gameView->UnitsHolderHud);
     AddMediator(std::make_unique<Game::UI::RadarHudMediator>(), *_gameView->GameHud);
-    AddMediator(std::make_unique<Game::HearStepsManager>(false), *_levelView);
+    AddLevelManager(std::make_unique<Game::HearStepsManager>(false), *_levelView);
     _timer->ONE_SECOND_TICK += Utils::Action<>::Bind<&GamePlayHideState::OnOneSecondTick>(this);
 }
 
@@ -42,12 +41,7 @@ void GamePlayHideState::OnOneSecondTick() {
     if (playerAlive && !_gameModel->IsTimeOut) return;
 
     _timer->ONE_SECOND_TICK -= Utils::Action<>::Bind<&GamePlayHideState::OnOneSecondTick>(this);
-    _gameView->GameHud->Hide();
-    if (playerAlive) {
-        player->View().Idle();
-        player->Dispose();
-    }
-    AddMediator(std::make_unique<Game::UI::EndGameHudMediator>(playerAlive), *_gameView->EndGameHud);
+    EndMatch(playerAlive);
 }
 
 void GamePlayHideState::Dispose() {

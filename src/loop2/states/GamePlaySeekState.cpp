@@ -7,14 +7,12 @@
 #include "loop2/core/Timer.h"
 #include "loop2/managers/HearStepsManager.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/ui/EndGameHudMediator.h"
 #include "loop2/ui/GameHud.h"
 #include "loop2/ui/GameHudMediator.h"
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/ui/UnitsHolderHudMediator.h"
 #include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::States {
@@ -36,7 +34,7 @@ void GamePlaySeekState::Initialize() {
     units[0]->SetOutline(_gameView->OutlineMaterials);
     AddMediator(std::make_unique<Game::UI::GameHudMediator>(false), *_gameView->GameHud);
     AddMediator(std::make_unique<Game::UI::UnitsHolderHudMediator>(false), *_gameView->UnitsHolderHud);
-    AddMediator(std::make_unique<Game::HearStepsManager>(true), *_levelView);
+    AddLevelManager(std::make_unique<Game::HearStepsManager>(true), *_levelView);
     _timer->ONE_SECOND_TICK += Utils::Action<>::Bind<&GamePlaySeekState::OnOneSecondTick>(this);
 }
 
@@ -52,12 +50,7 @@ void GamePlaySeekState::OnOneSecondTick() {
     if (!_gameModel->IsTimeOut && _gameManager->EnemiesCount() > 0) return;
 
     _timer->ONE_SECOND_TICK -= Utils::Action<>::Bind<&GamePlaySeekState::OnOneSecondTick>(this);
-    if (Game::Player::PlayerController* player = _gameManager->Player()) {
-        player->View().Idle();
-        player->Dispose();
-    }
-    _gameView->GameHud->Hide();
-    AddMediator(std::make_unique<Game::UI::EndGameHudMediator>(_gameManager->EnemiesCount() == 0), *_gameView->EndGameHud);
+    EndMatch(_gameManager->EnemiesCount() == 0);
 }
 
 void GamePlaySeekState::Dispose() {

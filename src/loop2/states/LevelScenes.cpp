@@ -373,6 +373,8 @@ bool BuildLevelScene(engine::World& world, const LevelSceneDef& level, const Loo
                                                        .color = u.color,
                                                        .behaviour = GraphOf(content, seeker ? level.seekerGraph : level.hiderGraph, seeker)});
         unit.transform().SetParent(&root.transform(), true);
+        // Hiders see in no match: only the seeker's cones are drawn before one starts.
+        if (!seeker) unit.SetViewsActive(false);
         view.Units.emplace_back(&unit);
     }
 

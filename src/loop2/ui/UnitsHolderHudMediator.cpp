@@ -6,6 +6,7 @@
 namespace Game::UI {
 
 void UnitsHolderHudMediator::Show() {
+    _view->Show();  // the row belongs to the match: it is shown with it and goes with it
     _view->SwitchToMode(!_isHided, static_cast<int32_t>(_levelView->Units.size()) - 1);
     _gameManager->UNIT_KILLED += Utils::Action<Game::UnitView&>::Bind<&UnitsHolderHudMediator::OnUnitKilled>(this);
     _gameManager->UNIT_RESCUED += Utils::Action<Game::UnitView&>::Bind<&UnitsHolderHudMediator::OnUnitRescued>(this);
@@ -20,6 +21,7 @@ void UnitsHolderHudMediator::OnUnitRescued(Game::UnitView&) {
 }
 
 void UnitsHolderHudMediator::Hide() {
+    _view->Hide();
     _gameManager->UNIT_KILLED -= Utils::Action<Game::UnitView&>::Bind<&UnitsHolderHudMediator::OnUnitKilled>(this);
     _gameManager->UNIT_RESCUED -= Utils::Action<Game::UnitView&>::Bind<&UnitsHolderHudMediator::OnUnitRescued>(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Game::UI::UnitsHolderHudMediator: the caught-units row during a match: green slots in seek
 // mode, yellow in hide mode, one per hider (units - 1); a kill adds a marker, a rescue removes
-// one.
+// one. The row is shown while mediated and hidden when unmediated.
 #include "engine/core/Ref.h"
 #include "loop2/core/Mediator.h"
 #include "loop2/ui/UnitsHolderHud.h"

@@ -85,6 +85,8 @@ public:
     engine::physics::Collider* GetSeenVictim();
     // Body materials become the base material followed by these.
     void SetOutline(const std::vector<std::shared_ptr<engine::render::Material>>& materials);
+    // Shows or hides both view cones (a level scene hides the hiders' until they may see).
+    void SetViewsActive(bool active);
 
     engine::nav::NavAgent* MeshAgent() const;
     engine::anim::Animator* enemyBehaviour() const;
@@ -93,8 +95,6 @@ public:
     CircleRadarView* circleRadar() const;
 
 private:
-    void SetViewsActive(bool active);
-
     engine::Ref<RadarView> _radar;
     engine::Ref<CircleRadarView> _circleRadar;
     engine::Ref<engine::anim::Animator> _enemyBehaviour;

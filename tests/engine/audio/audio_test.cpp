@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 
@@ -194,6 +196,74 @@ TEST(AudioDeviceTest, AutoFallsBackToTheNullBackEndWithALogLine) {
     }
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// A clip holding one value for the given seconds.
+std::shared_ptr<const AudioClip> Level(const char* name, float value, float seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->samples.assign(static_cast<size_t>(seconds * clip->sampleRate), value);
+    return clip;
+}
+
+struct MixdownTest : ::testing::Test {
+    void SetUp() override { AudioSystem::defaultBackend = AudioBackendKind::Mixdown; }
+    void TearDown() override { AudioSystem::defaultBackend = AudioBackendKind::Auto; }
+    // One frame of `seconds` (the mixdown follows real time).
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0f)); ++i) world.Tick(1.0f / 60.0f);
+    }
+    float At(float seconds) { return (*AudioSystem::Of(world).mixdown())[static_cast<size_t>(seconds * kMixdownRate)]; }
+    World world;
+};
+
+TEST_F(MixdownTest, MixesEveryVoiceAtItsGainForItsLength) {
+    AudioSystem& audio = AudioSystem::Of(world);
+    ASSERT_NE(audio.mixdown(), nullptr);
+    audio.musicDucking = 1.0f;
+    audio.mixer().SetFloat("MusicVolume", -6.0f);
+    audio.PlaySound(Level("short", 0.2f, 0.5f), MixerGroup::Effects);
+    audio.PlaySound(Level("loop", 0.1f, 0.3f), MixerGroup::Music, 1.0f, true);
+    Run(1.0f);
+    EXPECT_NEAR(audio.mixdown()->size(), kMixdownRate, 2.0);
+    EXPECT_NEAR(At(0.25f), (0.2f + 0.1f * 0.501187f) * kMixHeadroom, 1e-4f) << "both voices, the music at -6 dB";
+    EXPECT_NEAR(At(0.75f), 0.1f * 0.501187f * kMixHeadroom, 1e-4f) << "the effect has ended; the loop goes on past its length";
+    EXPECT_EQ(audio.activeVoiceCount(), 1);
+}
+
+TEST_F(MixdownTest, MusicIsDuckedWhileAnEffectPlaysAndComesBackAfterIt) {
+    AudioSystem& audio = AudioSystem::Of(world);
+    audio.musicDucking = 0.5f;
+    audio.PlaySound(Level("music", 0.4f, 1.0f), MixerGroup::Music, 1.0f, true);
+    Run(0.5f);
+    audio.PlaySound(Level("effect", 0.0f, 1.0f), MixerGroup::Effects);
+    Run(2.5f);
+    EXPECT_NEAR(At(0.4f), 0.4f * kMixHeadroom, 1e-4f) << "full before the effect";
+    EXPECT_NEAR(At(1.3f), 0.2f * kMixHeadroom, 0.01f) << "ducked while it plays";
+    EXPECT_NEAR(At(2.9f), 0.4f * kMixHeadroom, 0.01f) << "back after it";
+}
+
+TEST(WavFileTest, WritesMono16BitPcmWithTheSamplesClamped) {
+    const std::string path = ::testing::TempDir() + "mixdown_test.wav";
+    ASSERT_TRUE(WriteWavFile(path, {0.0f, 0.5f, -2.0f}, 22050, nullptr));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char b[50] = {};
+    const size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    ASSERT_EQ(n, 44u + 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(b), 4), "RIFF");
+    EXPECT_EQ(b[22], 1) << "mono";
+    EXPECT_EQ(b[24] | b[25] << 8, 22050);
+    EXPECT_EQ(b[34], 16) << "bits per sample";
+    EXPECT_EQ(b[40], 6) << "data bytes";
+    EXPECT_EQ(static_cast<int16_t>(b[46] | b[47] << 8), 16384);
+    EXPECT_EQ(static_cast<int16_t>(b[48] | b[49] << 8), -32767) << "clamped to full scale";
+    EXPECT_FALSE(WriteWavFile("/nonexistent-folder/x.wav", {0.0f}, 22050, nullptr));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ inline std::string OpenLevel(const std::string& name, const std::vector<std::pai
 }
 
 struct Loop2Fixture {
-    explicit Loop2Fixture(const std::string& content = GameContent(), Loop2Options options = {}) {
+    // setUp runs on the world before the loop is built (services, settings).
+    explicit Loop2Fixture(const std::string& content = GameContent(), Loop2Options options = {},
+                          const std::function<void(engine::World&)>& setUp = {}) {
+        if (setUp) setUp(t.world);
         options.contentDir = content;
         std::vector<std::string> errors;
         built = BuildLoop2(t.world, options, &errors);

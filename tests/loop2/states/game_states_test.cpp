@@ -14,6 +14,12 @@
 #include "loop2/states/GamePlaySeekState.h"
 #include "loop2/states/GameUnloadState.h"
 #include "loop2/units/PlayerController.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/ui/Graphic.h"
+#include "loop2/units/PlayerLinks.h"
+#include "loop2/views/CircleRadarView.h"
+#include "loop2/views/RadarView.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Game::States;
 
@@ -77,6 +83,82 @@ TEST_P(Loop2MenuButtons, StartTheirPlayStateAndLeaveTheMenuWithoutListeners) {
     EXPECT_TRUE(f.View().GameHud->IsShown());
     EXPECT_EQ(menu.BtnHide->onClick.listenerCount(), 0);
     EXPECT_EQ(menu.BtnSeek->onClick.listenerCount(), 0);
+}
+
+// The caught-units row comes with the match: its slots, a marker per caught hider in the
+// mode's colour and, seeking, "ONLY ONE LEFT!" when a single hider remains; it goes with the
+// match.
+TEST_P(Loop2MenuButtons, ShowTheCaughtDisplayWithAMarkerPerCatchForTheMatchOnly) {
+    const bool hide = GetParam().hide;
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    auto& holders = *f.View().UnitsHolderHud;
+    EXPECT_FALSE(holders.gameObject().activeInHierarchy()) << "not in the menu";
+    Press(hide ? f.View().MenuHud->BtnHide : f.View().MenuHud->BtnSeek);
+    ASSERT_TRUE(holders.gameObject().activeInHierarchy());
+    const auto& units = f.Level().Units;
+    const size_t hiders = units.size() - 1;
+    for (size_t i = 0; i < hiders; ++i)
+        EXPECT_TRUE(holders._greenHolders[i]->rectTransform().parentRect()->gameObject().activeInHierarchy()) << i;
+
+    for (size_t i = 2; i < units.size(); ++i) f.Manager().Kill(*units[i]);  // every hider but unit 1
+    const auto& shown = hide ? holders._yellowHolders : holders._greenHolders;
+    const auto& other = hide ? holders._greenHolders : holders._yellowHolders;
+    for (size_t i = 0; i < hiders; ++i) {
+        EXPECT_EQ(shown[i]->gameObject().activeInHierarchy(), i + 1 < hiders) << i;
+        EXPECT_FALSE(other[i]->gameObject().activeInHierarchy()) << i;
+    }
+    EXPECT_EQ(holders._txtOnlyOneLeft->gameObject().activeInHierarchy(), !hide);
+
+    f.Model().IsTimeOut = true;
+    ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.5));
+    Press(f.View().EndGameHud->BtnRestart);
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>(2.0));
+    EXPECT_FALSE(holders.gameObject().activeInHierarchy()) << "gone with the match";
+}
+
+// Puts a unit at a planar point, its navigation agent too.
+static void Place(Game::UnitView& unit, engine::Vec2 at) {
+    unit.SetPosition(at);
+    if (engine::nav::NavAgent* agent = unit.MeshAgent(); agent && agent->isActiveAndEnabled())
+        agent->Warp({at.x, 0.0f, at.y});
+}
+
+// Once the end screen is up nothing plays on behind it until the next state: no unit moves,
+// the seeker catches nobody standing right in front of it, a hider on a cage frees nobody, no
+// coin is picked up and no sound is made.
+TEST_P(Loop2MenuButtons, EndTheirMatchWithEveryUnitAndLevelManagerStopped) {
+    const bool hide = GetParam().hide;
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    Press(hide ? f.View().MenuHud->BtnHide : f.View().MenuHud->BtnSeek);
+    const auto& units = f.Level().Units;
+    Game::UnitView& seeker = *units[0];
+    ASSERT_TRUE(f.t.RunUntil([&] { return hide ? f.Manager().EnemyOf(seeker) != nullptr : f.Manager().Player() != nullptr; },
+                             5.0));
+    f.View().Links().SetScripted(true, {0.0f, 1.0f});
+    f.t.RunFor(1.0);
+    Game::UnitView& caged = *units[2];
+    f.Manager().Kill(caged);
+    f.Model().IsTimeOut = true;
+    ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.5));
+
+    int events = 0;
+    f.Manager().UNIT_KILLED += Utils::Action<Game::UnitView&>([&](Game::UnitView&) { ++events; });
+    f.Manager().UNIT_RESCUED += Utils::Action<Game::UnitView&>([&](Game::UnitView&) { ++events; });
+    f.Manager().COINS_COLLECTED += Utils::Action<Game::UnitView&, int32_t>([&](Game::UnitView&, int32_t) { ++events; });
+    f.Manager().UNIT_SOUND += Utils::Action<engine::Vec3>([&](engine::Vec3) { ++events; });
+    Place(*units[3], caged.Position());
+    const float yaw = glm::radians(seeker.Rotation());
+    Place(*units[1], seeker.Position() + 1.2f * engine::Vec2(std::sin(yaw), std::cos(yaw)));
+    std::vector<engine::Vec2> at;
+    for (const auto& u : units) at.push_back(u->Position());
+    f.t.RunFor(2.0);
+
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(units[1]->IsDied()) << "the unit in front of the seeker is not caught";
+    EXPECT_TRUE(caged.IsDied()) << "the caged hider stays caged";
+    for (size_t i = 0; i < units.size(); ++i) EXPECT_LT(glm::distance(units[i]->Position(), at[i]), 0.01f) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Loop2MenuButtons, testing::Values(ModeCase{"Hide", true}, ModeCase{"Seek", false}),
@@ -194,4 +276,44 @@ TEST(Loop2States, ASeekMatchIsWonWhenNoHiderIsLeft) {
     f.Manager().Kill(*f.Level().Units[1]);
     ASSERT_TRUE(f.t.RunUntil([&] { return f.View().EndGameHud->IsShown(); }, 1.1));
     EXPECT_TRUE(f.View().EndGameHud->IsWin());
+}
+
+// The saved model picks the level the loop starts on; one it cannot use never leaves the
+// screen blank. The game ships five levels (six scenes with the loop's own).
+struct SavedLevelCase {
+    const char* name;
+    const char* saved;  // nullptr: no saved model
+    int level;
+};
+
+class Loop2SavedLevel : public testing::TestWithParam<SavedLevelCase> {};
+
+TEST_P(Loop2SavedLevel, StartsTheLoopOnAShippedLevel) {
+    Loop2Fixture f;
+    ASSERT_TRUE(f.built);
+    if (GetParam().saved) f.t.store->SetString(Game::Config::GameModel::kStoreKey, GetParam().saved);
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>(2.0)) << "the menu opens";
+    EXPECT_EQ(f.Model().Level(), GetParam().level);
+    EXPECT_EQ(SceneLoader::Of(f.t.world).GetSceneAt(1)->name(), SceneLoader::Of(f.t.world).SceneNameAt(GetParam().level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, Loop2SavedLevel,
+    testing::Values(SavedLevelCase{"None", nullptr, 1}, SavedLevelCase{"Third", R"({"Level":3})", 3},
+                    SavedLevelCase{"Last", R"({"Level":5})", 5}, SavedLevelCase{"BeyondTheLast", R"({"Level":9})", 5},
+                    SavedLevelCase{"FarBeyond", R"({"Level":2000000000})", 5},
+                    SavedLevelCase{"Zero", R"({"Level":0})", 1}, SavedLevelCase{"NotJson", "Level 3", 1},
+                    SavedLevelCase{"NoLevel", R"({"level":3})", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// In the menu only the unit that sees in every match (the seeker, unit 0) shows its view cones.
+TEST(Loop2States, TheMenuShowsTheSightConesOfTheSeekerOnly) {
+    Loop2Fixture f;
+    ASSERT_TRUE(f.RunUntilState<GameMenuState>());
+    f.t.RunFor(0.2);
+    const auto& units = f.Level().Units;
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_EQ(units[i]->radar()->gameObject().activeInHierarchy(), i == 0) << i;
+        EXPECT_EQ(units[i]->circleRadar()->gameObject().activeInHierarchy(), i == 0) << i;
+    }
 }

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
-#include "Loop2Fixture.h"
+#include "Loop2Services.h"
+#include "engine/platform/services/AdScreen.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "loop2/states/GameMenuState.h"
@@ -73,4 +74,27 @@ TEST(Loop2Screens, MenuHideMatchSeekMatchAndEndScreenAreDrawn) {
     f.View().Links().SetScripted(true, {0.0f, 3.0f});
     f.t.RunFor(2.0);
     shots.Take("seek");
+}
+
+// On the OpenGL renderer an interstitial waits for a tap on its close control; the bot gives
+// it, as a player would, and the loop goes on to the next level.
+TEST(Loop2Bot, ClosesTheEndScreensInterstitialWithItsCloseControl) {
+    engine::render::OffscreenGlContext gl(540, 960);
+    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    Loop2Options options;
+    options.autoplay = true;
+    options.autoStart = Loop2AutoStart::Hide;
+    Loop2Fixture f(GameContent(), options, ServicesThatShowEveryInterstitial);
+    ASSERT_TRUE(f.built);
+    ASSERT_TRUE(gltest::UseGl(f.t.world, {540, 960}));
+    auto& screen = engine::platform::AdScreen::Install(f.t.world);
+    ASSERT_TRUE(f.RunUntilState<Game::States::GamePlayHideState>(5.0));
+    f.Model().IsTimeOut = true;
+    bool adShown = false;
+    ASSERT_TRUE(f.t.RunUntil([&] {
+        adShown = adShown || screen.adVisible();
+        return adShown && dynamic_cast<Game::States::GameMenuState*>(f.Current()) != nullptr;
+    }, 10.0)) << (adShown ? "the advertisement stayed open" : "no advertisement was shown");
+    EXPECT_FALSE(screen.adVisible());
+    EXPECT_EQ(f.Model().Level(), 2);
 }

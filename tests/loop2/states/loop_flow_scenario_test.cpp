@@ -91,3 +91,27 @@ TEST(Loop2Rescues, ThePlayersHiderWalkingIntoACageFreesTheCagedHider) {
     EXPECT_EQ(rescued, 1);
     EXPECT_FALSE(caged->IsDied());
 }
+
+// A player has a fair chance in both modes: over a run of matches the bot, which plays on what
+// the screen shows, both wins and loses as a hider and as the seeker.
+class Loop2Balance : public testing::TestWithParam<Loop2AutoStart> {};
+
+TEST_P(Loop2Balance, TheBotWinsAndLosesMatchesInEachMode) {
+    constexpr int kMatches = 16;
+    Loop2Options options;
+    options.autoplay = true;
+    options.autoStart = GetParam();
+    int wins = 0, played = 0;
+    options.onMatchEnd = [&](const Loop2MatchResult& r) {
+        ++played;
+        wins += r.win;
+    };
+    Loop2Fixture f(GameContent(), options);
+    ASSERT_TRUE(f.built);
+    ASSERT_TRUE(f.t.RunUntil([&] { return played >= kMatches; }, kMatches * 60.0));
+    EXPECT_GE(wins, kMatches / 4) << wins << " of " << played << " won";
+    EXPECT_LE(wins, kMatches * 3 / 4) << wins << " of " << played << " won";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Loop2Balance, testing::Values(Loop2AutoStart::Hide, Loop2AutoStart::Seek),
+                         [](const auto& info) { return std::string(info.param == Loop2AutoStart::Hide ? "Hide" : "Seek"); });
