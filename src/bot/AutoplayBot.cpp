@@ -318,7 +318,7 @@ void AutoplayBot::PlayHider(Hider& me) {
                     if (!OnScreen(p)) continue;
                     if (FlatDistance(p, seekerAt) < settings.rescueSafeDistance ||
                         FlatDistance(p, seekerGoal) < settings.rescueSafeDistance * 0.6f ||
-                        d < settings.rescueSafeDistance * 0.7f || (active && seekerVisible && SeekerSees(*seeker, p)))
+                        d < settings.rescueSafeDistance || (active && seekerVisible && SeekerSees(*seeker, p)))
                         continue;
                     if (const float dc = FlatDistance(p, at); dc < cageDistance) {
                         cageDistance = dc;
