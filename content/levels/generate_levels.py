@@ -24,6 +24,7 @@ class Level:
         self.number, self.w, self.d = number, w, d
         self.palette = palette
         self.spawn = spawn
+        self.spawn_radius = 1.6
         self.duration, self.min_seek, self.offset_y, self.wall_h = duration, min_seek, offset_y, wall_h
         self.walls, self.doors, self.water, self.ramps, self.platforms = [], [], [], [], []
         self.rects = []   # obstacles for placement: (cx, cz, hx, hz, heading)
@@ -132,10 +133,10 @@ class Level:
     def place(self):
         cells = self.reachable_cells()
         sx, sz = self.spawn[0], self.spawn[2]
-        # The spawn circle (radius 1.6) must be clear.
+        # The spawn circle must be clear.
         for k in range(6):
             a = math.radians(60 * k)
-            assert self.obstacle_distance(sx + 1.6 * math.cos(a), sz + 1.6 * math.sin(a)) >= 0.8, \
+            assert self.obstacle_distance(sx + self.spawn_radius * math.cos(a), sz + self.spawn_radius * math.sin(a)) >= 0.8, \
                 f"level {self.number}: spawn circle too close to a wall"
         used = [(sx, sz, 3.5)]
 
@@ -214,7 +215,7 @@ class Level:
             d["ramps"] = self.ramps
             d["platforms"] = self.platforms
         d["hidingPoints"] = self.hiding
-        d["spawn"] = {"position": [r(self.spawn[0]), 0, r(self.spawn[2])], "radius": 1.6, "startAnimation": "Idle"}
+        d["spawn"] = {"position": [r(self.spawn[0]), 0, r(self.spawn[2])], "radius": self.spawn_radius, "startAnimation": "Idle"}
         d["coins"] = [{"position": c} for c in self.coins]
         if self.booster_pos:
             d["boosters"] = [{"position": [r(c[0]), 0, r(c[1])], "type": k} for k, c in self.booster_pos]
@@ -305,7 +306,7 @@ def build():
     # 3: a courtyard ringed by a corridor, water in the middle.
     lv = Level(3, 28, 28, PALETTES[2], (0, 0, -10), min_seek=4)
     lv.hwall(-7, 7, 7, gaps=[(0, 2.6)])
-    lv.hwall(-7, 7, -5, gaps=[(-3, 2.6), (3, 2.6)])
+    lv.hwall(-7, 7, -5, gaps=[(-3, 4.0), (3, 4.0)])
     lv.vwall(-5, 7, -7, gaps=[(1, 2.4)])
     lv.vwall(-5, 7, 7, gaps=[(1, 2.4)])
     lv.pool(0, 1, 6, 5)
@@ -429,7 +430,7 @@ def build():
 
     # 12: two halves joined by gates, water pools on either side.
     lv = Level(12, 32, 28, PALETTES[11], (-8, 0, -6), min_seek=5, offset_y=-0.5)
-    lv.vwall(-14, 14, 0, gaps=[(-10, 2.4), (10, 2.4)])
+    lv.vwall(-14, 14, 0, gaps=[(-10, 2.4), (-2, 2.4), (10, 2.4)])
     lv.hwall(-16, -4, 4, gaps=[(-10, 2.4)])
     lv.hwall(4, 16, -3, gaps=[(10, 2.4)])
     lv.pool(8, 6, 6, 5)
@@ -566,8 +567,22 @@ def build():
     return L
 
 
+# The difficulty curve, measured with `hideseek --balance`: per level the match length in
+# seconds, the catches a Seek match needs, and the radius of the hiders' spawn circle around
+# the seeker. A longer match is harder to survive as a hider and easier to win as the
+# seeker; more catches make seeking harder; a wider circle gives the hiders a head start
+# away from the seeker. Early levels are short, ask few catches and spread the hiders wide.
+DIFFICULTY = {
+    1: (20, 3, 4.0), 2: (20, 3, 4.0), 3: (20, 3, 3.0), 4: (25, 4, 2.5), 5: (25, 3, 3.0),
+    6: (30, 5, 2.5), 7: (30, 5, 3.0), 8: (30, 4, 1.6), 9: (25, 5, 1.6), 10: (35, 5, 2.0),
+    11: (30, 5, 1.6), 12: (25, 4, 2.5), 13: (35, 5, 1.2), 14: (25, 3, 2.5), 15: (35, 5, 1.6),
+    16: (40, 6, 1.6), 17: (28, 4, 1.6), 18: (45, 5, 1.6), 19: (35, 5, 1.6), 20: (45, 5, 1.6),
+}
+
+
 def main():
     for lv in build():
+        lv.duration, lv.min_seek, lv.spawn_radius = DIFFICULTY[lv.number]
         data = lv.to_json()
         path = os.path.join(HERE, f"level_{lv.number:02d}.json")
         with open(path, "w") as f:
