@@ -6,9 +6,11 @@
 //   - Open shows the panel with the profile's level in the level field (and the balance in
 //     the coin field).
 //   - LoadMap: a whole number of at least 1 in the level field becomes the profile's level,
-//     and the match driver ends the match, clears the level and loads that one. Anything
-//     else changes nothing (logged).
+//     and the match driver leaves the match (its display and any result screen close), ends
+//     it, clears the level and loads that one. Anything else changes nothing (logged).
 //   - SetCoin: a whole number in the coin field becomes the balance; OnCashUpdated shows it.
+//   - The developer-keys switch turns the match driver's space key (hider 0 takes another
+//     skin) on and off; it starts off.
 // The match driver is `gameFlow`, or the scene's GameFlow when left empty.
 //
 //   DebugView& debug = DebugView::Create(world);
@@ -22,7 +24,7 @@
 #include "engine/core/Template.h"
 
 namespace engine { class SceneObject; class World; }
-namespace engine::ui { class InputField; }
+namespace engine::ui { class Button; class InputField; }
 class CharacterManager;
 class GameFlow;
 
@@ -40,6 +42,7 @@ public:
     std::function<void(int)> OnCashUpdated;
     // The panel, hidden while closed.
     engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::ui::Button> buttonDeveloperKeys;
 
     // Builds the panel (hidden) on its own canvas, sort order 60.
     static DebugView& Create(engine::World& world);
@@ -48,6 +51,8 @@ public:
     void Close();
     void LoadMap();
     void SetCoin();
+    // Switches GameFlow::developerKeys and shows its state on the switch.
+    void ToggleDeveloperKeys();
     bool isOpen() const;
 
     // F1 toggles the panel.
@@ -55,4 +60,5 @@ public:
 
 private:
     GameFlow* Flow();
+    void ShowDeveloperKeys();
 };
