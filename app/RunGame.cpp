@@ -198,9 +198,9 @@ int RunGame(const RunOptions& options) {
     RunReport::Close();
     if (!options.screenshotDir.empty())
         std::printf("hideseek: screenshots are in %s\n", std::filesystem::absolute(options.screenshotDir).c_str());
-    if (options.matches > 0 && played < options.matches)
-        return Fail(1, "played " + std::to_string(played) + " of " + std::to_string(options.matches) + " matches: " +
-                           (closed ? "the window was closed"
-                                                  : "stopped at the limit of " + std::to_string(ran) + " frames"));
+    if (options.matches > 0 && played < options.matches) {
+        const std::string why = closed ? "the window was closed" : "stopped at the limit of " + std::to_string(ran) + " frames";
+        return Fail(1, "played " + std::to_string(played) + " of " + std::to_string(options.matches) + " matches: " + why);
+    }
     return 0;
 }

@@ -23,11 +23,7 @@ public:
     // The game scene with the ad screen and the scripted ad service; a shown advertisement
     // stays up until someone taps its close control.
     void BuildWithAds() {
-        auto settings = engine::platform::Settings::Load(ContentDir() + "/settings.json");
-        ASSERT_TRUE(settings);
-        engine::platform::Application::Of(t.world).SetSettings(*settings);
-        services().Configure({.settings = *settings, .contentDirectory = ContentDir()});
-        sim().SetScripted(true);
+        UseGameServices(t.world);
         sim().def().interstitialSeconds = 1.0;
         sim().def().headlessCloseDelaySeconds = 1e6;
         screen = &AdScreen::Install(t.world);

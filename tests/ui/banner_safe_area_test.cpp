@@ -26,12 +26,7 @@ using namespace engine::ui;
 class BannerTest : public GameFlowTest {
 public:
     void BuildWithBanner() {
-        auto settings = engine::platform::Settings::Load(ContentDir() + "/settings.json");
-        ASSERT_TRUE(settings);
-        engine::platform::Application::Of(t.world).SetSettings(*settings);
-        auto& services = engine::platform::Services::Of(t.world);
-        services.Configure({.settings = *settings, .contentDirectory = ContentDir()});
-        services.adSimulator().SetScripted(true);
+        UseGameServices(t.world);
         screen = &AdScreen::Install(t.world);
         Build();
     }

@@ -36,18 +36,10 @@ struct PhoneSize {
     int width, height;
 };
 
-std::filesystem::path ShotsDir() {
-    const char* env = std::getenv("HIDESEEK_SCREENS_DIR");
-    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                            : std::filesystem::temp_directory_path() / "hideseek_screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class BannerScreensRender : public ::testing::TestWithParam<PhoneSize> {
 public:
     void Shoot(const std::string& name) {
-        const std::string path = (ShotsDir() / (name + "_" + std::to_string(GetParam().width) + "x" +
+        const std::string path = (gltest::ScreensDir() / (name + "_" + std::to_string(GetParam().width) + "x" +
                                                 std::to_string(GetParam().height) + ".png"))
                                      .string();
         RenderSystem::Of(t.world).RequestScreenshot(path);
