@@ -117,7 +117,9 @@ TEST_F(DebugTest, LoadMapFromAnyMomentOfAMatchLeavesOnlyTheStartScreen) {
             t.Step();
             ASSERT_TRUE(flow->gameEnd);
         }
-        if (m == Moment::WinShown) ASSERT_TRUE(t.RunUntil([&] { return flow->winView->isOpen(); }, 4.0));
+        if (m == Moment::WinShown) {
+            ASSERT_TRUE(t.RunUntil([&] { return flow->winView->isOpen(); }, 4.0));
+        }
         debug.Open();
         debug.inputField->SetText("2");
         debug.LoadMap();
