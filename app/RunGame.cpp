@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "BalanceCommand.h"
-#include "MatchPlayer.h"
+#include "bot/MatchPlayer.h"
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
@@ -129,6 +130,10 @@ int RunGame(const RunOptions& options) {
     app.SetSettings(*settings);
 
     const bool windowed = !options.headless;
+    // Headless, the world's clocks move with the frames from the start, so the profile loads
+    // on the same clock that stamps it when the run ends.
+    std::optional<FrameClock> frameClock;
+    if (!windowed) frameClock.emplace(world);
     if (windowed || !options.screenshotDir.empty()) {
         if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         window = engine::platform::Window::Create({.title = "Hide and Seek", .hidden = !windowed}, &error);
@@ -177,7 +182,9 @@ int RunGame(const RunOptions& options) {
         if (!options.tracePath.empty() && !AttachMatchTrace(*flow, options.tracePath, options.seed, &error))
             return Fail(2, error);
     }
-    MatchPlayer matches(flow, options.matches);
+    // The match runner plays on by itself; in normal play the result screens wait for a tap.
+    const bool runMatches = options.matches > 0 || options.autoplay;
+    MatchPlayer matches(runMatches ? flow : nullptr, options.matches);
     // True once the asked number of matches has been played (the second loop counts its own).
     auto matchesDone = [&](engine::World& w) {
         if (options.loop2) return options.matches > 0 && Loop2MatchesFinished(w) >= options.matches;
@@ -195,9 +202,8 @@ int RunGame(const RunOptions& options) {
             limit = options.matches > 0
                         ? static_cast<int>(options.matches * RunOptions::kMaxSecondsPerMatch / kHeadlessFrameTime)
                         : RunOptions::kDefaultHeadlessFrames;
-        FrameClock clock(world);
         for (; ran < limit && !world.quitRequested(); ++ran) {
-            clock.Advance(kHeadlessFrameTime);
+            frameClock->Advance(kHeadlessFrameTime);
             world.Tick(kHeadlessFrameTime);
             if (matchesDone(world)) break;
         }
@@ -208,9 +214,11 @@ int RunGame(const RunOptions& options) {
         }
     }
 
+    const bool closed = world.quitRequested();  // before the quit notice below
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    RunReport::Emit("run_end", {{"frames", ran}, {"matches", options.loop2 ? Loop2MatchesFinished(world) : matches.played()}, {"state_hash", hash}});
+    const int played = options.loop2 ? Loop2MatchesFinished(world) : matches.played();
+    RunReport::Emit("run_end", {{"frames", ran}, {"matches", played}, {"state_hash", hash}});
     RunReport::SetListener({});
     std::string soundError;
     const bool soundWritten = options.audioWav.empty() || WriteMixdown(world, options.audioWav, &soundError);
@@ -219,5 +227,11 @@ int RunGame(const RunOptions& options) {
     if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
     if (!RunReport::Close(&error)) exitCode = Fail(1, error);
     if (!soundWritten) exitCode = Fail(1, "the sound could not be written: " + soundError);
+    if (!options.screenshotDir.empty())
+        std::printf("hideseek: screenshots are in %s\n", std::filesystem::absolute(options.screenshotDir).c_str());
+    if (options.matches > 0 && played < options.matches) {
+        const std::string why = closed ? "the window was closed" : "stopped at the limit of " + std::to_string(ran) + " frames";
+        exitCode = Fail(1, "played " + std::to_string(played) + " of " + std::to_string(options.matches) + " matches: " + why);
+    }
     return exitCode;
 }

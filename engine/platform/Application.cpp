@@ -110,6 +110,9 @@ int Application::Run(const LoopOptions& options) {
     int appliedVSync = platform.window() ? platform.window()->vSyncCount() : 0;
     Clock::time_point last = Clock::now();
     Clock::time_point deadline = last;
+    // How long a frame takes without our own sleep, smoothed: a display that paces makes the
+    // buffer swap wait for the vertical blank, so this stays near the refresh period.
+    double frameWorkSeconds = 0.0;
 
     while (!world_.quitRequested() && (options.maxFrames <= 0 || frames < options.maxFrames)) {
         Window* window = platform.window();
@@ -130,9 +133,15 @@ int Application::Run(const LoopOptions& options) {
         ++frames;
         if (options.afterFrame) options.afterFrame(world_);
 
-        const bool displayPaces = window && appliedVSync != 0;
-        if (options.pace && targetFrameRate > 0 && !displayPaces) {
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        if (!options.pace || targetFrameRate <= 0) continue;
+        const double periodSeconds = 1.0 / targetFrameRate;
+        const double work = std::chrono::duration<double>(Clock::now() - now).count();
+        frameWorkSeconds = frames == 1 ? work : frameWorkSeconds * 0.9 + work * 0.1;
+        // Vsync may be refused, or accepted and then not honoured (the swap returns at once):
+        // only a window whose swaps really take about a frame paces by itself.
+        const bool displayPaces = window && window->vSyncCount() != 0 && frameWorkSeconds >= 0.75 * periodSeconds;
+        if (!displayPaces) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(periodSeconds));
             deadline += period;
             const Clock::time_point after = Clock::now();
             if (deadline < after - period) deadline = after;  // far behind: do not race to catch up

@@ -51,7 +51,8 @@ public:
     explicit Application(World& world);
     static Application& Of(World& w) { return w.GetSystem<Application>(); }
 
-    // Frames per second the windowed loop aims at when vSyncCount is 0; <= 0: no pacing.
+    // Frames per second the windowed loop aims at unless the display paces it (vsync on and
+    // honoured: the swaps take about a frame); <= 0: no pacing.
     int targetFrameRate = -1;
     // Swap interval of the window: 0 off, 1 every vertical blank. Applied by Run each frame.
     int vSyncCount = 1;

@@ -12,6 +12,10 @@
 // scale = (sw/rw)^(1-m) * (sh/rh)^m with m = matchWidthOrHeight (0 width, 1 height).
 // Canvases draw in ascending sortOrder (equal orders in creation order); a higher order is
 // on top and gets pointer events first.
+// Safe area: while the UiSystem has a bottom safe inset (an overlay along the bottom edge,
+// such as an advertising banner), the root rectangle of every canvas with fitsSafeArea
+// starts that many canvas units above the bottom edge, so nothing laid out inside it lies
+// under the overlay. The canvas size stays the whole screen.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
@@ -28,6 +32,9 @@ public:
     // MatchWidthOrHeight only: 0 = match width, 1 = match height, between = log-space blend. [0, 1]
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
+    // The root rectangle leaves out the bottom safe inset (false: the whole screen, for the
+    // overlay itself and for elements placed over the 3D view by screen position).
+    bool fitsSafeArea = true;
 
     // Screen pixels per canvas unit at the latest layout.
     float scaleFactor() const { return scaleFactor_; }

@@ -117,6 +117,11 @@ void UiSystem::Layout() {
         root.anchoredPosition = Vec2(0.0f);
         root.sizeDelta = canvas.size_;
         root.rect_ = {-canvas.size_ * 0.5f, canvas.size_};
+        if (canvas.fitsSafeArea && bottomSafeInset_ > 0.0f) {
+            const float inset = std::min(bottomSafeInset_, canvas.size_.y);
+            root.rect_.min.y += inset;
+            root.rect_.size.y -= inset;
+        }
         root.matrix_ = Translate(screen * 0.5f) * RotateScale(0.0f, Vec2(s));
         root.inverse_ = glm::inverse(root.matrix_);
         CanvasGroup* g = root.group_;

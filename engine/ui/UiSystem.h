@@ -45,6 +45,10 @@ public:
     // --- Screen ---
     void SetScreenSize(Vec2 pixels);   // overrides the drawable / input size; (0, 0) clears it
     Vec2 screenSize() const;
+    // Canvas units along the bottom edge that the canvases with fitsSafeArea leave free (an
+    // overlay such as a banner covers them); 0 for none. Negative values count as 0.
+    void SetBottomSafeInset(float canvasUnits) { bottomSafeInset_ = canvasUnits > 0.0f ? canvasUnits : 0.0f; }
+    float bottomSafeInset() const { return bottomSafeInset_; }
 
     // Lays out every canvas now (the frame does it twice by itself). Cost: one walk of the
     // screen trees; allocates nothing once the element lists have grown.
@@ -110,6 +114,7 @@ private:
     uint64_t nextCanvasOrder_ = 1;
     bool canvasesDirty_ = false;
     Vec2 screenOverride_{0.0f};
+    float bottomSafeInset_ = 0.0f;
     std::vector<Press> presses_;
     Ref<InputField> focused_;
 

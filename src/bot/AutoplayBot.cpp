@@ -20,6 +20,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/GameFlow.h"
+#include "engine/platform/services/AdScreen.h"
+#include "engine/ui/Button.h"
+#include "ui/ShopView.h"
+#include "ui/StartView.h"
 #include "ui/TutorialView.h"
 
 using engine::Vec3;
@@ -119,6 +123,9 @@ void AutoplayBot::Update() {
     const StickReading previous = reading_;
     reading_ = {};
     GameFlow* f = flow.get();
+    const double now = world().time().unscaledTime;
+    if (CloseAd(now)) return;  // nothing else can be touched while an advertisement covers the screen
+    if (f) PickRole(*f, now);
     Character* me = f ? f->playerCharacter() : nullptr;
     if (!me) {
         goal_ = Goal::None;
@@ -158,6 +165,42 @@ void AutoplayBot::Update() {
     // The bot's first push on the stick is the player's first touch: it closes the tutorial.
     if (reading_.touched)
         if (TutorialView* tutorial = f->tutorialView.get(); tutorial && tutorial->isOpen()) tutorial->Close();
+}
+
+bool AutoplayBot::CloseAd(double now) {
+    if (!adScreen_) adScreen_ = world().FindObjectOfType<engine::platform::AdScreen>(true);
+    engine::platform::AdScreen* screen = adScreen_.get();
+    engine::ui::Button* close = screen ? screen->closeButton() : nullptr;
+    if (!screen || !screen->adVisible()) {
+        closeSeenAt_ = -1.0;
+        return false;
+    }
+    if (!close || !close->gameObject().activeInHierarchy()) {
+        closeSeenAt_ = -1.0;
+        return true;
+    }
+    if (closeSeenAt_ < 0.0) closeSeenAt_ = now;
+    if (now - closeSeenAt_ >= settings.adCloseDelay) {
+        closeSeenAt_ = -1.0;
+        close->onClick.Invoke();
+    }
+    return true;
+}
+
+void AutoplayBot::PickRole(GameFlow& f, double now) {
+    StartView* start = f.startView.get();
+    const bool choosing = !f.autoStartMode && start && start->isOpen() && !f.isPlaying && !f.isLevelChanging() &&
+                          !(f.shopView && f.shopView->isOpen());
+    if (!choosing) {
+        startSeenAt_ = -1.0;
+        return;
+    }
+    if (startSeenAt_ < 0.0) startSeenAt_ = now;
+    if (now - startSeenAt_ < settings.roleChoiceDelay) return;
+    startSeenAt_ = -1.0;
+    engine::ui::Button* button = (nextRoleSeek_ ? start->buttonSeek : start->buttonHide).get();
+    nextRoleSeek_ = !nextRoleSeek_;
+    if (button) button->onClick.Invoke();
 }
 
 void AutoplayBot::AttachToController(Character& me) {

@@ -19,9 +19,13 @@
 // How sharp it plays is its `skill` (bot/BotSkill.h): the expert profile above; the casual one
 // reacts late, steers loosely, has lapses and knows only what the screen shows.
 //
-// What it does not: press screen buttons (the driver's autoStartMode and the match runner
-// pick roles and levels), cheat on sight as the seeker (hiders out of its sight are unknown
-// to it beyond the moment it lost them).
+// Around the matches it taps as a player would: an advertisement's close control once it
+// shows (after adCloseDelay), and, when the run sets no autoStartMode, Hide and Seek in turn
+// on each start screen (after roleChoiceDelay).
+//
+// What it does not: choose after a match (the match runner picks the next level or the
+// replay), cheat on sight as the seeker (hiders out of its sight are unknown to it beyond the
+// moment it lost them).
 //
 //   GameFlow* flow = BuildGameScene(world, {.contentDir = content, .autoStartMode = GameMode::Seek});
 //   AutoplayBot& bot = AttachAutoplayBot(*flow);
@@ -37,6 +41,7 @@
 #include "engine/core/Ref.h"
 #include "engine/nav/NavigationSystem.h"
 
+namespace engine::platform { class AdScreen; }
 class Character;
 class GameFlow;
 class Hider;
@@ -65,6 +70,10 @@ struct AutoplayBotSettings {
     // [minAttention, 1] that shortens how far it notices hiders, slows its decisions and makes
     // it sweep the hiding points in a less planned order.
     float minAttention = 0.3f;
+    // Seconds of real time before it taps an advertisement's close control once it shows.
+    float adCloseDelay = 0.6f;
+    // Seconds the start screen shows before it picks a role (when the run picks none).
+    float roleChoiceDelay = 1.2f;
 };
 
 class AutoplayBot : public StickSource {
@@ -95,6 +104,9 @@ private:
     // Whether a danger or a target seen now has been seen long enough to act on: `since`
     // holds when it was first seen (negative: not seen).
     bool Reacts(bool seenNow, double& since) const;
+    // True while an advertisement covers the screen (its close control is tapped when shown).
+    bool CloseAd(double now);
+    void PickRole(GameFlow& f, double now);
     void AttachToController(Character& me);
     void PlayHider(Hider& me);
     void PlaySeeker(Seeker& me);
@@ -105,6 +117,10 @@ private:
     engine::Vec3 PickSpot(const engine::Vec3& me, const engine::Vec3& seeker, const engine::Vec3& seekerGoal,
                           bool fleeing) const;
 
+    engine::Ref<engine::platform::AdScreen> adScreen_;
+    double closeSeenAt_ = -1.0;
+    double startSeenAt_ = -1.0;
+    bool nextRoleSeek_ = false;  // roles alternate, Hide first
     StickReading reading_;
     Goal goal_ = Goal::None;
     engine::Ref<Character> character_;  // the player's character the bot drives now

@@ -598,7 +598,7 @@ void GameFlow::Update() {
         }
     }
     // Development key: hider 0 takes one of the first five hider skins.
-    if (engine::input::Input::Of(world()).GetKeyDown(engine::input::Key::Space) && characterManager &&
+    if (developerKeys && engine::input::Input::Of(world()).GetKeyDown(engine::input::Key::Space) && characterManager &&
         !characterManager->hiders->empty() && !characterManager->hiderTemplates.empty()) {
         const int choices = std::min<int>(5, static_cast<int>(characterManager->hiderTemplates.size()));
         const int pick = world().random().Range(0, choices);
@@ -785,6 +785,16 @@ void GameFlow::OnGameEnd() {
 void GameFlow::CloseResultScreens() {
     if (winView && winView->isOpen()) winView->Close();
     if (loseView && loseView->isOpen()) loseView->Close();
+}
+
+void GameFlow::LeaveMatch() {
+    StopAllSequences();
+    autoStart_ = {};
+    if (gameCamera) engine::tween::KillTweensOf(gameCamera->gameObject());
+    if (blocker) blocker->SetActive(false);
+    if (playView) playView->OnGameEnd();
+    if (tutorialView && tutorialView->isOpen()) tutorialView->Close();
+    CloseResultScreens();
 }
 
 void GameFlow::OnPlayModeHide() {

@@ -153,6 +153,9 @@ public:
     // has framed the level (autoStartDelay seconds later).
     std::optional<GameMode> autoStartMode;
     float autoStartDelay = 0.5f;
+    // The developer's space key (hider 0 takes another skin); off unless the debug panel's
+    // switch turns it on, since it swaps the character a running match holds.
+    bool developerKeys = false;
     // Raised once per match when it is decided (before any result screen opens). Handlers
     // must not leave the level from inside the call; do it from a later frame.
     Event<const MatchResult&> OnMatchEnd;
@@ -199,6 +202,12 @@ public:
     void OnTimeOut();
     // Shows the blocker, waits, then fills and opens the win screen.
     engine::Sequence OpenWinViewDelay(float delay);
+
+    // Stops what the match still has running (countdown, character start, the delayed win
+    // screen or start, camera moves) and hides the match display, the tutorial, the blocker
+    // and any result screen. For leaving a level from outside the outcome operations (the
+    // debug panel's level jump); OnGameEnd, ClearLevel and LoadLevel follow.
+    void LeaveMatch();
 
     // --- Outcomes ---------------------------------------------------------------------
     // Each of these leaves the current match; a result screen still showing is closed (the

@@ -183,7 +183,9 @@ void AdManager::InitializeRewardedAds() {
         self->StartSequence(self->RetryLoad(false, wait));
     });
     ads.onRewardedDisplayFailed.Add([self](const std::string&, const AdError&, const AdInfo&) {
-        if (self) self->LoadRewardedAd();
+        if (!self) return;
+        self->rewardedShowing_ = false;
+        self->LoadRewardedAd();
     });
     ads.onRewardedDisplayed.Add([self](const std::string&, const AdInfo&) {
         if (self && self->AudioPauseAction) self->AudioPauseAction();
@@ -192,10 +194,12 @@ void AdManager::InitializeRewardedAds() {
     ads.onRewardedHidden.Add([self](const std::string&, const AdInfo&) {
         if (!self) return;
         if (self->AudioResumeAction) self->AudioResumeAction();
+        self->rewardedShowing_ = false;
         self->LoadRewardedAd();
     });
     ads.onRewardedReceivedReward.Add([self](const std::string&, const AdReward&, const AdInfo&) {
         if (!self) return;
+        ++self->rewardsOnTheWay_;
         self->StartSequence(self->DeliverReward());
         self->StartSequence(self->AdsIntervalWait());
         self->CountReward();
@@ -212,6 +216,7 @@ void AdManager::ShowRewardedAd(Action succeededEvent, Action failedEvent) {
     auto& ads = Ads(world());
     if (ads.IsRewardedAdReady(RewardedAdUnitId)) {
         rewardedAdSucceededEvent = std::move(succeededEvent);
+        rewardedShowing_ = true;
         ads.ShowRewardedAd(RewardedAdUnitId);
         return;
     }
@@ -229,6 +234,7 @@ void AdManager::CountReward() {
 
 engine::Sequence AdManager::DeliverReward() {
     co_await engine::WaitRealtime(kRewardDeliverySeconds);
+    --rewardsOnTheWay_;
     // The slot stays filled: the next show replaces it.
     if (Action action = rewardedAdSucceededEvent) action();
 }
@@ -254,10 +260,12 @@ void AdManager::SetupBanner() {
     ads.CreateBanner(BannerAdUnitId, engine::platform::BannerPosition::BottomCenter);
     ads.SetBannerBackgroundColor(BannerAdUnitId, engine::render::Color(0, 0, 0, 1));
     bannerCreated_ = true;
-    ShowBanner();
+    // A screen that hid the banner before it existed (the loading screen) shows it itself.
+    if (!bannerHeld_) ShowBanner();
 }
 
 void AdManager::ShowBanner() {
+    bannerHeld_ = false;
     if (UserData::current && UserData::current->removedAds) return;
     bannerVisible_ = true;
     // Before the banner exists (the service is still starting) there is nothing to show yet;
@@ -266,6 +274,7 @@ void AdManager::ShowBanner() {
 }
 
 void AdManager::HideBanner() {
+    bannerHeld_ = true;
     bannerVisible_ = false;
     if (bannerCreated_) Ads(world()).HideBanner(BannerAdUnitId);
 }

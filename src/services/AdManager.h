@@ -6,7 +6,8 @@
 //   - At its first frame: sets the SDK key and initialises the service; once it is up, keeps
 //     one interstitial and one rewarded advertisement loaded (a failed load is retried after
 //     2, 4, 8, 16, 32, then 64 s of game time; a good load resets the count) and, 1 s later,
-//     puts an opaque black banner at the bottom centre unless the profile's removedAds is set.
+//     puts an opaque black banner at the bottom centre unless the profile's removedAds is set
+//     or a screen hid it before (the loading screen shows it when it closes).
 //   - Paces interstitials with a gate: closed for interstitialAds_Interval seconds of real
 //     time from the first frame, again after each interstitial (closed or failed to display)
 //     and after each rewarded reward. Every wait opens the gate when it ends, even while a
@@ -72,6 +73,9 @@ public:
     void HideBanner();
     // Whether the banner was last asked to show (and it was allowed).
     bool bannerVisible() const { return bannerVisible_; }
+    // A rewarded advertisement asked for by ShowRewardedAd is on screen, or its reward is on
+    // the way to the success action. False again once it closed (paid or not).
+    bool rewardedAdInProgress() const { return rewardedShowing_ || rewardsOnTheWay_ > 0; }
 
     // Loads the profile if nothing loaded it yet; reads the ad unit ids.
     void OnCreate() override;
@@ -98,6 +102,10 @@ private:
     void SetupBanner();
 
     bool bannerVisible_ = false;
+    // HideBanner came last: the banner's set-up creates it hidden (ShowBanner clears it).
+    bool bannerHeld_ = false;
+    bool rewardedShowing_ = false;
+    int rewardsOnTheWay_ = 0;
     bool bannerCreated_ = false;
     bool sdkInitialized_ = false;
     std::string revenueThresholdToken_;

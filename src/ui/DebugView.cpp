@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kSortOrder = 60;
 
+const char* KeysLabel(bool on) { return on ? "SPACE SWAPS HIDER 0: ON" : "SPACE SWAPS HIDER 0: OFF"; }
+
 // The whole number the text holds exactly, if any.
 std::optional<int> WholeNumber(const std::string& text) {
     int value = 0;
@@ -61,25 +63,30 @@ DebugView& DebugView::Create(engine::World& world) {
     Canvas& canvas = CreateCanvas(world, "DebugView", kSortOrder);
     Image& box = CreateImage(canvas.rectTransform(), "Panel", Hex(0x14172b, 0.94f), ImageShape::RoundedRectangle);
     box.rectTransform().SetAnchor({0.5f, 1});
-    box.rectTransform().anchoredPosition = {0, -520};
-    box.rectTransform().SetSize({820, 520});
+    box.rectTransform().anchoredPosition = {0, -560};
+    box.rectTransform().SetSize({820, 780});
     box.cornerRadius = 36;
     box.outlineWidth = 5;
     box.outlineColor = Hex(0xffb020);
     RectTransform& p = box.rectTransform();
     Text& title = CreateText(p, "Title", "DEBUG", 56, Hex(0xffb020));
-    title.rectTransform().anchoredPosition = {0, 190};
+    title.rectTransform().anchoredPosition = {0, 330};
     title.rectTransform().SetSize({600, 80});
     Text& stats = CreateText(p, "Stats", "", 34, Hex(0x9fe8b0));
-    stats.rectTransform().anchoredPosition = {0, 132};
+    stats.rectTransform().anchoredPosition = {0, 262};
     stats.rectTransform().SetSize({780, 50});
-    InputField& level = Field(p, "InputLevel", "LEVEL", 70);
-    Button& load = SmallButton(p, "BtnLoadMap", "LOAD", Hex(0x3ecf6e), 70);
-    InputField& coin = Field(p, "InputCoin", "COINS", -60);
-    Button& setCoin = SmallButton(p, "BtnSetCoin", "SET", Hex(0xffb020), -60);
+    InputField& level = Field(p, "InputLevel", "LEVEL", 160);
+    Button& load = SmallButton(p, "BtnLoadMap", "LOAD", Hex(0x3ecf6e), 160);
+    InputField& coin = Field(p, "InputCoin", "COINS", 30);
+    Button& setCoin = SmallButton(p, "BtnSetCoin", "SET", Hex(0xffb020), 30);
+    Button& keys = CreateButton(p, "BtnDeveloperKeys", KeysLabel(false), Hex(0x4a5183));
+    RectTransform& krt = *keys.gameObject().GetComponent<RectTransform>();
+    krt.anchoredPosition = {0, -100};
+    krt.SetSize({720, 100});
+    if (Text* t = keys.gameObject().GetComponentInChildren<Text>()) t->fontSize = 40;
     Button& close = CreateButton(p, "BtnClose", "CLOSE", Hex(0xff5a5f));
     RectTransform& crt = *close.gameObject().GetComponent<RectTransform>();
-    crt.anchoredPosition = {0, -185};
+    crt.anchoredPosition = {0, -260};
     crt.SetSize({300, 100});
     if (Text* t = close.gameObject().GetComponentInChildren<Text>()) t->fontSize = 44;
 
@@ -88,11 +95,13 @@ DebugView& DebugView::Create(engine::World& world) {
         v.inputCoin = &coin;
         v.panel = &box.gameObject();
         v.stats = &stats;
+        v.buttonDeveloperKeys = &keys;
     });
     engine::Ref<DebugView> self(&view);
     load.onClick.AddListener([self] { if (self) self->LoadMap(); });
     setCoin.onClick.AddListener([self] { if (self) self->SetCoin(); });
     close.onClick.AddListener([self] { if (self) self->Close(); });
+    keys.onClick.AddListener([self] { if (self) self->ToggleDeveloperKeys(); });
     box.gameObject().SetActive(false);
     return view;
 }
@@ -108,6 +117,7 @@ void DebugView::Open() {
     const UserData* profile = UserData::current.get();
     if (inputField) inputField->SetText(std::to_string(profile ? profile->level : 1));
     if (inputCoin) inputCoin->SetText(std::to_string(profile ? profile->coin : 0));
+    ShowDeveloperKeys();
 }
 
 void DebugView::Close() {
@@ -130,9 +140,23 @@ void DebugView::LoadMap() {
         engine::Log::Warn("DebugView: no GameFlow in the scene; level {} takes effect at the next load", *level);
         return;
     }
+    flow->LeaveMatch();  // nothing of the match left over the new level
     flow->OnGameEnd();
     flow->ClearLevel();
     flow->LoadLevel();
+}
+
+void DebugView::ToggleDeveloperKeys() {
+    GameFlow* flow = Flow();
+    if (!flow) return;
+    flow->developerKeys = !flow->developerKeys;
+    ShowDeveloperKeys();
+}
+
+void DebugView::ShowDeveloperKeys() {
+    GameFlow* flow = Flow();
+    if (Text* t = buttonDeveloperKeys ? buttonDeveloperKeys->gameObject().GetComponentInChildren<Text>() : nullptr)
+        t->SetText(KeysLabel(flow && flow->developerKeys));
 }
 
 void DebugView::SetCoin() {

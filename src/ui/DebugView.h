@@ -6,11 +6,13 @@
 //   - Open shows the panel with the profile's level in the level field (and the balance in
 //     the coin field).
 //   - LoadMap: a whole number of at least 1 in the level field becomes the profile's level,
-//     and the match driver ends the match, clears the level and loads that one. Anything
-//     else changes nothing (logged).
+//     and the match driver leaves the match (its display and any result screen close), ends
+//     it, clears the level and loads that one. Anything else changes nothing (logged).
 //   - SetCoin: a whole number in the coin field becomes the balance; OnCashUpdated shows it.
 //   - While open, a line shows frames per second, the mean and the worst frame time of the
 //     last second (real time) and the draw calls of the last frame.
+//   - The developer-keys switch turns the match driver's space key (hider 0 takes another
+//     skin) on and off; it starts off.
 // The match driver is `gameFlow`, or the scene's GameFlow when left empty.
 //
 //   DebugView& debug = DebugView::Create(world);
@@ -26,7 +28,7 @@
 #include "engine/core/Template.h"
 
 namespace engine { class SceneObject; class World; }
-namespace engine::ui { class InputField; class Text; }
+namespace engine::ui { class Button; class InputField; class Text; }
 class CharacterManager;
 class GameFlow;
 
@@ -59,6 +61,7 @@ public:
     std::function<void(int)> OnCashUpdated;
     // The panel, hidden while closed.
     engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::ui::Button> buttonDeveloperKeys;
     // The frame statistics line.
     engine::Ref<engine::ui::Text> stats;
 
@@ -72,6 +75,8 @@ public:
     void Close();
     void LoadMap();
     void SetCoin();
+    // Switches GameFlow::developerKeys and shows its state on the switch.
+    void ToggleDeveloperKeys();
     bool isOpen() const;
 
     // F1 toggles the panel; while open, the statistics follow every frame.
@@ -80,4 +85,5 @@ public:
 private:
     GameFlow* Flow();
     FrameTimes times_;
+    void ShowDeveloperKeys();
 };

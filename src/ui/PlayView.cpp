@@ -18,6 +18,8 @@ namespace pal = screenkit::palette;
 
 namespace {
 constexpr int kSlots = 6;
+// Above the start screen (10), below the result screens (20).
+constexpr int kMarksSortOrder = 15;
 constexpr float kRadToDeg = 57.29578f;
 }  // namespace
 
@@ -79,34 +81,42 @@ PlayView& PlayView::Create(engine::World& world) {
         icons.emplace_back(&icon);
     }
 
-    // Countdown panel.
+    // Countdown panel: just below the middle of the screen, where the camera keeps the
+    // player's character (its body rises from there) and above the tutorial's hint.
     RectTransform& countdownPanel = CreateElement(root, "Countdown");
-    countdownPanel.SetSize({520, 620});
-    countdownPanel.anchoredPosition = {0, 120};
+    countdownPanel.pivot = {0.5f, 1};
+    countdownPanel.SetSize({520, 360});
+    countdownPanel.anchoredPosition = {0, -170};
+    screenkit::Title(countdownPanel, "Ready", "GET READY!", 64, {0.5f, 1}, {0, -45}, {700, 90});
     // Behind the disc: the gold shock ring of the countdown's last step.
-    Image& goRing = screenkit::Icon(countdownPanel, "GoRing", ImageShape::Circle, {1, 0.8f, 0.2f, 0}, {0.5f, 0.5f},
-                                    {0, 40}, {400, 400});
+    Image& goRing = screenkit::Icon(countdownPanel, "GoRing", ImageShape::Circle, {1, 0.8f, 0.2f, 0}, {0.5f, 0},
+                                    {0, 120}, {240, 240});
     goRing.raycastTarget = false;
-    Image& disc = screenkit::Icon(countdownPanel, "Disc", ImageShape::Circle, {1, 1, 1, 0.92f}, {0.5f, 0.5f}, {0, 40},
-                                  {400, 400});
-    disc.outlineWidth = 14;
+    Image& disc = screenkit::Icon(countdownPanel, "Disc", ImageShape::Circle, {1, 1, 1, 0.92f}, {0.5f, 0}, {0, 120},
+                                  {240, 240});
+    disc.outlineWidth = 12;
     disc.outlineColor = pal::kSky;
-    disc.shadowOffset = {0, -16};
-    Text& countdown = screenkit::Ink(countdownPanel, "TextCountdown", "3", 280, {0.5f, 0.5f}, {0, 40}, {400, 360});
+    disc.shadowOffset = {0, -12};
+    Text& countdown = screenkit::Ink(countdownPanel, "TextCountdown", "3", 180, {0.5f, 0}, {0, 120}, {240, 220});
     countdown.color = pal::kInk;
     countdown.autoShrink = false;
-    screenkit::Title(countdownPanel, "Ready", "GET READY!", 72, {0.5f, 0}, {0, 30}, {700, 110});
+
+    // The seeker marks lie over the 3D view by screen position, so their canvas covers the
+    // whole screen; it draws above the start screen's coin display.
+    Canvas& marks = CreateCanvas(world, "PlayViewMarks", kMarksSortOrder);
+    marks.fitsSafeArea = false;
+    RectTransform& marksRoot = marks.rectTransform();
 
     // The arrow toward an off-screen seeker: the element sits on the screen edge and turns
     // toward the seeker; its arrow is drawn inside the edge.
-    RectTransform& pointer = CreateElement(root, "SeekerPointer");
+    RectTransform& pointer = CreateElement(marksRoot, "SeekerPointer");
     pointer.SetSize({120, 120});
     Image& arrow = screenkit::Icon(pointer, "Arrow", ImageShape::Arrow, pal::kRed, {0.5f, 0.5f}, {-90, 0}, {110, 110});
     arrow.rectTransform().SetRotation(-90);  // the shape points up; the pointer's angle 0 is +x
     arrow.outlineWidth = 7;
     arrow.outlineColor = {1, 1, 1, 1};
     arrow.shadowOffset = {0, -6};
-    RectTransform& mark = CreateElement(root, "SeekerHearMark");
+    RectTransform& mark = CreateElement(marksRoot, "SeekerHearMark");
     mark.SetSize({110, 110});
     Image& bubble = screenkit::Icon(mark, "Bubble", ImageShape::Circle, pal::kGold, {0.5f, 0.5f}, {0, 0}, {110, 110});
     bubble.outlineWidth = 7;
@@ -309,8 +319,11 @@ void PlayView::UpdateHearMark(bool hearing, engine::Vec3 viewport) {
         isSeekerHearing_ = true;
         seekerHearMark->gameObject().SetActive(true);
     }
+    // Kept above a banner along the bottom edge.
+    const float lowest = -0.5f * canvasSize_.y + UiSystem::Of(world()).bottomSafeInset() + 0.5f * seekerHearMark->sizeDelta.y;
     seekerHearMark->SetAnchor({0.5f, 0.5f});
-    seekerHearMark->anchoredPosition = {(viewport.x - 0.5f) * canvasSize_.x, (viewport.y - 0.5f) * canvasSize_.y};
+    seekerHearMark->anchoredPosition = {(viewport.x - 0.5f) * canvasSize_.x,
+                                        std::max((viewport.y - 0.5f) * canvasSize_.y, lowest)};
 }
 
 void PlayView::UpdateSeekerPointer(engine::Vec3 viewport) {
@@ -342,8 +355,10 @@ void PlayView::UpdateSeekerPointer(engine::Vec3 viewport) {
         e = canvasSize_.y;
         d = std::abs(2.0f * y);
     }
+    // Not under a banner along the bottom edge.
+    const float lowest = -0.5f * canvasSize_.y + UiSystem::Of(world()).bottomSafeInset();
     seekerPointer->SetAnchor({0.5f, 0.5f});
-    seekerPointer->anchoredPosition = {x * e / d, y * e / d};
+    seekerPointer->anchoredPosition = {x * e / d, std::max(y * e / d, lowest)};
     seekerPointer->transform().SetLocalScale({s, s, 1.0f});
     seekerPointer->SetRotation(angle * kRadToDeg);
 }

@@ -29,7 +29,7 @@ constexpr int kSlotsPerRow = 3;
 constexpr float kCardSize = 230;
 constexpr float kCardSpacingX = 262;
 constexpr float kCardSpacingY = 258;
-constexpr float kPreviewCard = 660;
+constexpr float kPreviewCard = 540;
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -80,9 +80,12 @@ Button& OfferButton(RectTransform& parent, const char* name, engine::render::Col
     img.shadowOffset = {0, -12};
     Button& b = rt.gameObject().AddComponent<Button>();
     if (disabledLook) {
+        // Covers the colour and its rim, so nothing of the usable look shows through.
         Image& cover = CreateImage(rt, "Disabled", Hex(0x8a8fa8), ImageShape::RoundedRectangle);
         cover.rectTransform().Stretch();
         cover.cornerRadius = 48;
+        cover.outlineWidth = 7;
+        cover.outlineColor = Hex(0x6b7088);
         cover.raycastTarget = false;
         cover.gameObject().SetActive(false);
     }
@@ -152,7 +155,7 @@ ShopView& ShopView::Create(engine::World& world) {
     // The live preview on a white card.
     Image& card = CreateImage(root, "PreviewCard", Hex(0xffffff), ImageShape::RoundedRectangle);
     card.rectTransform().SetAnchor({0.5f, 1});
-    card.rectTransform().anchoredPosition = {0, -700};
+    card.rectTransform().anchoredPosition = {0, -635};
     card.rectTransform().SetSize(Vec2(kPreviewCard));
     card.cornerRadius = 60;
     card.shadowOffset = {0, -16};
@@ -165,7 +168,7 @@ ShopView& ShopView::Create(engine::World& world) {
     // Page dots.
     RectTransform& dots = CreateElement(root, "Dots");
     dots.SetAnchor({0.5f, 1});
-    dots.anchoredPosition = {0, -1075};
+    dots.anchoredPosition = {0, -945};
     std::vector<engine::Ref<Image>> dotImages;
     for (int i = 0; i < kPageCount; ++i) {
         Image& dot = CreateImage(dots, "Dot" + std::to_string(i), Hex(0xffffff, 0.45f), ImageShape::Circle);
@@ -183,7 +186,7 @@ ShopView& ShopView::Create(engine::World& world) {
     // The two pages of slots on a shelf; the slots themselves come with BuildSlots.
     Image& shelf = CreateImage(root, "Shelf", Hex(0xffffff, 0.16f), ImageShape::RoundedRectangle);
     shelf.rectTransform().SetAnchor({0.5f, 1});
-    shelf.rectTransform().anchoredPosition = {0, -1390};
+    shelf.rectTransform().anchoredPosition = {0, -1240};
     shelf.rectTransform().SetSize({940, 540});
     shelf.cornerRadius = 56;
     shelf.outlineWidth = 5;
@@ -191,7 +194,7 @@ ShopView& ShopView::Create(engine::World& world) {
     shelf.raycastTarget = false;
     RectTransform& pagesArea = CreateElement(root, "Pages");
     pagesArea.SetAnchor({0.5f, 1});
-    pagesArea.anchoredPosition = {0, -1390};
+    pagesArea.anchoredPosition = {0, -1240};
     pagesArea.SetSize({900, 520});
     std::vector<engine::Ref<SelectionPageView>> pages;
     for (int i = 0; i < kPageCount; ++i) {
@@ -212,10 +215,11 @@ ShopView& ShopView::Create(engine::World& world) {
         pages.emplace_back(&view);
     }
 
-    // Earning and buying.
+    // Earning and buying, along the bottom: the whole shop fits 1770 units of height (a
+    // 1080 x 1920 screen less a banner).
     RectTransform& unlock = CreateElement(root, "UnlockButtons");
     unlock.SetAnchor({0.5f, 0});
-    unlock.anchoredPosition = {0, 170};
+    unlock.anchoredPosition = {0, 150};
     unlock.SetSize({960, 180});
     Button& byAds = OfferButton(unlock, "BtnUnlockByAds", Hex(0xb05cff), Hex(0x7b2fd0), "FREE", "+100", "\u25B6", -245, false);
     Button& byCash = OfferButton(unlock, "Button_Cash_UnlockSkin", Hex(0x3ecf6e), Hex(0x22994a), "UNLOCK", "100", nullptr, 245, true);

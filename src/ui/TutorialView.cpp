@@ -12,6 +12,8 @@ namespace {
 constexpr float kFadeSeconds = 0.35f;
 constexpr float kSwipe = 150.0f;        // canvas units either side
 constexpr float kSwipeSeconds = 0.8f;   // one way
+// Fraction of the screen's height of the hint: low, under the match countdown.
+constexpr float kHintHeight = 0.12f;
 }  // namespace
 
 TutorialView& TutorialView::Create(engine::World& world) {
@@ -21,7 +23,7 @@ TutorialView& TutorialView::Create(engine::World& world) {
     group.blocksRaycasts = false;  // touches pass through to the joystick
 
     // A track with a swiping hand over it, and the hint under it.
-    Image& track = screenkit::Pill(root, "Track", {1, 1, 1, 0.35f}, {0.5f, 0.2f}, {0, 60}, {480, 36});
+    Image& track = screenkit::Pill(root, "Track", {1, 1, 1, 0.35f}, {0.5f, kHintHeight}, {0, 60}, {480, 36});
     track.outlineWidth = 4;
     track.outlineColor = {1, 1, 1, 0.6f};
     for (float side : {-1.0f, 1.0f}) {
@@ -30,7 +32,7 @@ TutorialView& TutorialView::Create(engine::World& world) {
         tip.rectTransform().SetRotation(side * -90.0f);
     }
     RectTransform& hand = CreateElement(root, "Hand");
-    hand.SetAnchor({0.5f, 0.2f});
+    hand.SetAnchor({0.5f, kHintHeight});
     hand.anchoredPosition = {0, 40};
     hand.SetSize({140, 140});
     Image& finger = screenkit::Icon(hand, "Finger", ImageShape::Circle, {1, 1, 1, 0.95f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
@@ -40,7 +42,7 @@ TutorialView& TutorialView::Create(engine::World& world) {
     Image& press = screenkit::Icon(finger.rectTransform(), "Press", ImageShape::Circle, pal::kSky, {0.5f, 0.5f}, {0, 0},
                                    {56, 56});
     (void)press;
-    Text& hint = screenkit::Title(root, "Hint", "DRAG TO MOVE", 76, {0.5f, 0.2f}, {0, -90}, {1000, 120});
+    Text& hint = screenkit::Title(root, "Hint", "DRAG TO MOVE", 76, {0.5f, kHintHeight}, {0, -90}, {1000, 120});
     hint.color = {1, 1, 1, 1};
 
     auto& view = canvas.gameObject().AddComponent<TutorialView>();
@@ -53,6 +55,8 @@ TutorialView& TutorialView::Create(engine::World& world) {
 
 void TutorialView::Open() {
     isClosing = false;
+    // The press that started the match (its release is this frame's touch) is no first touch.
+    heldTouchAtOpen_ = engine::input::Input::Of(world()).touchCount() > 0;
     if (screen) screen->SetActive(true);
     if (canvasGroup) {
         OpenTween.Kill(false);
@@ -103,7 +107,11 @@ bool TutorialView::IsOverControl(engine::Vec2 screenPoint) const {
 void TutorialView::Update() {
     if (isClosing || !isOpen()) return;
     auto& input = engine::input::Input::Of(world());
-    if (input.touchCount() == 0) return;
+    if (input.touchCount() == 0) {
+        heldTouchAtOpen_ = false;
+        return;
+    }
+    if (heldTouchAtOpen_) return;
     if (IsOverControl(input.GetTouch(0).position)) return;
     Close();
 }

@@ -3,7 +3,8 @@
 // swiping hand). Open fades it in over 0.35 s and plays its animation; the first touch on the
 // screen that is not over a control closes it (fading out over 0.35 s, then hidden). The
 // match's joystick covers the whole screen and does not count as a control here, so the
-// touch that starts moving also closes the hint. The overlay never catches touches itself.
+// touch that starts moving also closes the hint. A touch already on the screen when it opens
+// (the tap on the start button) does not count. The overlay never catches touches itself.
 //
 //   tutorial.Open();   // at match start; closes itself on the first touch
 #include "engine/core/Component.h"
@@ -39,4 +40,5 @@ public:
 private:
     void PlayAnimation();
     engine::tween::Tween animationTween_;
+    bool heldTouchAtOpen_ = false;  // a touch was on the screen when it opened; wait for its end
 };

@@ -30,6 +30,8 @@ constexpr Zone kZones[] = {
     {-90.0f, -78.0f, 5, {0.96f, 0.3f, 0.36f, 1.0f}},
 };
 constexpr float kDialRadius = 330.0f;
+// Labels sit at 0.68 (x5: 0.8) of the radius in boxes of 120 x 76 units.
+constexpr float kNeedleLength = kDialRadius * 0.45f;
 constexpr float kDegToRad = 0.017453292f;
 
 // One row of the summary: a caption on the left, a coin and an amount on the right.
@@ -81,12 +83,13 @@ WinView& WinView::Create(engine::World& world) {
 
     // Total.
     screenkit::Ink(card, "TotalCaption", "TOTAL", 44, {0.5f, 1}, {0, -380}, {400, 60}).color = pal::kInkSoft;
+    // The coin sits left of the digits, which start just right of it.
     Image& totalCoin = screenkit::Icon(card, "TotalCoin", ImageShape::Coin, pal::kGold, {0.5f, 1}, {-150, -470}, {100, 100});
     totalCoin.shadowOffset = {0, -6};
-    Text& total = screenkit::Title(card, "TextTotalReward", "0", 110, {0.5f, 1}, {50, -470}, {340, 130});
+    Text& total = screenkit::Title(card, "TextTotalReward", "0", 110, {0.5f, 1}, {-75, -470}, {380, 130});
     total.color = pal::kGold;
     total.horizontalAlign = HorizontalAlign::Left;
-    total.rectTransform().pivot = {0.5f, 0.5f};
+    total.rectTransform().pivot = {0.0f, 0.5f};
 
     // The spin: dial, needle and the claim button.
     RectTransform& spin = CreateElement(card, "SpinObject");
@@ -117,7 +120,7 @@ WinView& WinView::Create(engine::World& world) {
         const float r = kDialRadius * (z.multiplier == 5 ? 0.8f : 0.68f);
         Text& label = screenkit::Title(dial, "Label" + std::to_string(z.multiplier), "x" + std::to_string(z.multiplier),
                                        z.multiplier == 5 ? 40.0f : 64.0f, {0.5f, 0.5f},
-                                       {-std::sin(mid) * r, std::cos(mid) * r}, {150, 90});
+                                       {-std::sin(mid) * r, std::cos(mid) * r}, {120, 76});
         label.color = {1, 1, 1, 1};
     }
     Image& hubBack = screenkit::Icon(dial, "HubBack", ImageShape::Circle, pal::kCard, {0.5f, 0.5f}, {0, 0}, {170, 170});
@@ -125,9 +128,10 @@ WinView& WinView::Create(engine::World& world) {
     hubBack.fillMethod = FillMethod::Radial360;
     hubBack.fillOrigin = static_cast<int>(FillOrigin::RadialLeft);
     hubBack.fillAmount = 0.5f;
+    // The needle ends inside the ring of labels, so it points at a multiplier without hiding it.
     RectTransform& needleRt = CreateElement(dial, "Needle");
     needleRt.pivot = {0.5f, 0.0f};
-    needleRt.SetSize({30, kDialRadius - 20});
+    needleRt.SetSize({30, kNeedleLength});
     Image& needleImage = CreateImage(needleRt, "Shaft", pal::kInk, ImageShape::RoundedRectangle);
     needleImage.rectTransform().Stretch();
     needleImage.cornerRadius = 15;
@@ -204,6 +208,7 @@ void WinView::SetRewardSeekMode(int catchCount, int rewardPerCatch, int collecte
 }
 
 void WinView::Open() {
+    spinFrozen_ = false;
     if (screen) screen->SetActive(true);
     if (spinObject) spinObject->SetActive(true);
     tweenNeedleRotate_.Kill(false);
@@ -229,11 +234,17 @@ float WinView::NeedleAngle() const {
 }
 
 void WinView::Update() {
-    if (isOpen()) UpdateMultiplier();
+    if (!isOpen()) return;
+    // The player closed the spin's advertisement without the reward: the needle swings on.
+    if (spinFrozen_ && !AdManager::Instance().rewardedAdInProgress()) {
+        spinFrozen_ = false;
+        tweenNeedleRotate_.Play();
+    }
+    UpdateMultiplier();
 }
 
 void WinView::UpdateMultiplier() {
-    if (!needle) return;
+    if (!needle || spinFrozen_) return;
     const int m = MultiplierForAngle(needle->rotation());
     spinMutiply_ = m;
     if (m == prevSpinMutiply_) return;
@@ -243,20 +254,30 @@ void WinView::UpdateMultiplier() {
 }
 
 void WinView::OnSpineClicked() {
+    if (spinFrozen_) return;  // its advertisement is still running
+    // The needle stops at the tap: the multiplier the player picked is the one paid.
+    UpdateMultiplier();
+    spinFrozen_ = true;
+    tweenNeedleRotate_.Pause();
     engine::Ref<WinView> self(this);
     AdManager::Instance().ShowRewardedAd(
         [self] {
             if (self) self->SpinRewardPaid();
             AppEventTracker::PushEvent_Rewarded_Ads("spin", true);
         },
-        [] {
+        [self] {
+            if (self) {
+                self->spinFrozen_ = false;
+                self->tweenNeedleRotate_.Play();
+            }
             AppEventTracker::PushEvent_Rewarded_Ads("spin", false);
             ToastMessage::Show("Rewarded video is not ready");
         });
 }
 
 void WinView::SpinRewardPaid() {
-    if (tweenNeedleRotate_.IsActive()) tweenNeedleRotate_.Kill(false);  // the needle stops where it is
+    spinFrozen_ = false;
+    if (tweenNeedleRotate_.IsActive()) tweenNeedleRotate_.Kill(false);  // the needle stays where it is
     if (spinObject) spinObject->SetActive(false);
     if (textTotalReward) textTotalReward->SetText(std::to_string(totalReward_ * spinMutiply_));
     if (!UserData::current) UserData::Load(false);

@@ -6,10 +6,11 @@
 //
 // The spin: a needle swings endlessly over a dial of four zones (x2 to x5); while the screen
 // is shown the multiplier under the needle is written to textMultiply and the total is shown
-// multiplied, each time the needle enters another zone. OnSpineClicked asks for a rewarded
-// advertisement; when it pays the needle stops, the dial hides, the total shows multiplied and
-// the extra coins, totalReward x (multiplier - 1), go into the profile while the start
-// screen's balance counts up. Replay and next first give the ad manager the chance of an
+// multiplied, each time the needle enters another zone. OnSpineClicked stops the needle where
+// the player tapped and asks for a rewarded advertisement; when it pays, the dial hides, the
+// total shows multiplied by the multiplier tapped and the extra coins, totalReward x
+// (multiplier - 1), go into the profile while the start screen's balance counts up. When none
+// is ready, or the player closes it without the reward, the needle swings on. Replay and next first give the ad manager the chance of an
 // interstitial, then run OnReplay / OnNext and close the screen.
 //
 //   win.OnNext = [&] { flow.OnNext(); };
@@ -84,7 +85,7 @@ public:
 
     int totalReward() const { return totalReward_; }
     int spinMutiply() const { return spinMutiply_; }
-    bool needleSwinging() const { return tweenNeedleRotate_.IsActive(); }
+    bool needleSwinging() const { return tweenNeedleRotate_.IsActive() && !spinFrozen_; }
     // The needle's angle in degrees, signed as the multiplier table reads it.
     float NeedleAngle() const;
 
@@ -98,6 +99,7 @@ private:
     engine::tween::Tween tweenNeedleRotate_;
     int spinMutiply_ = 3;
     int prevSpinMutiply_ = 0;
+    bool spinFrozen_ = false;  // stopped at the tap until its advertisement ends
     int totalReward_ = 0;
     [[maybe_unused]] bool rotatingSpin_ = false;  // kept with the screen's fields; no operation uses it
 };

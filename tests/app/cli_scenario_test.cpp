@@ -13,6 +13,10 @@
 #include <vector>
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/store/KeyValueStore.h"
+
 namespace {
 
 struct RunResult {
@@ -247,6 +251,65 @@ TEST(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
     EXPECT_NE(one.find("\"level\": 2"), std::string::npos) << one;
     EXPECT_NE(one.find("\"skill\": \"casual\""), std::string::npos) << one;
     EXPECT_EQ(one, run(3));
+}
+
+}  // namespace
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))).string();
+}
+
+// Without --matches or --autoplay nobody plays on for the player: the result screen stays.
+TEST(HideseekCommand, AResultScreenWaitsForThePlayerWithoutMatchesOrAutoplay) {
+    const std::string report = TempPath("hideseek-wait") + ".jsonl";
+    RunResult r = RunHideseek("--headless --mode hide --frames 3000 --report " + report);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto events = EventsOf(report);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "match_start"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "match_end"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level_loaded"), 1) << "no next level or replay was chosen";
+}
+
+TEST(HideseekCommand, AutoplayWithoutAModePlaysBothRolesInTurn) {
+    RunResult r = RunHideseek("--headless --autoplay --matches 2 --seed 4");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto first = r.output.find("match_start");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    const auto hide = r.output.find("mode=hide", first);
+    const auto seek = r.output.find("mode=seek", r.output.find("match_start", first + 1));
+    EXPECT_NE(hide, std::string::npos) << r.output;
+    EXPECT_NE(seek, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("matches=2"), std::string::npos);
+}
+
+TEST(HideseekCommand, FewerMatchesThanAskedExitNonZeroAndSayWhy) {
+    RunResult r = RunHideseek("--headless --autoplay --matches 3 --frames 400");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("played 0 of 3 matches"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("400 frames"), std::string::npos) << r.output;
+}
+
+TEST(HideseekCommand, HeadlessRelaunchesStayOnTheDayTheirClockStamps) {
+    const std::string data = TempPath("hideseek-days");
+    std::filesystem::remove_all(data);
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(RunHideseek("--headless --frames 5 --data-dir " + data).exitCode, 0);
+    std::string error;
+    auto store = engine::store::OpenStoreOrMemory(data, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    const auto profile = nlohmann::json::parse(store->GetString("user_data", "{}"));
+    EXPECT_EQ(profile.value("dayActive", 0), 1) << profile.dump();
+    EXPECT_EQ(profile.value("session", 0), 3) << profile.dump();
+}
+
+TEST(HideseekCommand, AScreenshotRunSaysWhereThePicturesAre) {
+    const std::string dir = TempPath("hideseek-shots");
+    RunResult r = RunHideseek("--headless --frames 3 --screenshot-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("screenshots are in " + std::filesystem::absolute(dir).string()), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "final.png"));
 }
 
 }  // namespace

@@ -78,14 +78,18 @@ public:
 
 class BotAcrossSeeds : public ::testing::TestWithParam<GameMode> {};
 
+// Both skill profiles: the expert wins most matches, the casual one loses a fair share.
 TEST_P(BotAcrossSeeds, whole_matches_end_and_both_results_occur_across_seeds) {
     const GameMode mode = GetParam();
     int wins = 0, losses = 0, rescues = 0, catches = 0;
-    for (uint64_t seed = 1; seed <= 10; ++seed) {
+    for (int run = 0; run < 20; ++run) {
+        const BotSkill skill = run < 10 ? BotSkill::Expert : BotSkill::Casual;
+        const uint64_t seed = 1 + static_cast<uint64_t>(run % 10);
         const int level = 1 + static_cast<int>((seed * 7) % 20);  // a spread of the shipped levels
         BotMatch m(mode, seed, level);
         ASSERT_TRUE(m.flow);
-        ASSERT_TRUE(m.PlayUntilDecided(1)) << "seed " << seed << " level " << level;
+        m.bot->skill = BotSkillProfile::For(skill);
+        ASSERT_TRUE(m.PlayUntilDecided(1)) << BotSkillName(skill) << " seed " << seed << " level " << level;
         const MatchResult& r = m.results[0];
         EXPECT_EQ(r.mode, mode);
         EXPECT_EQ(r.level, level);
@@ -109,22 +113,6 @@ TEST_P(BotAcrossSeeds, whole_matches_end_and_both_results_occur_across_seeds) {
 
 INSTANTIATE_TEST_SUITE_P(BothRoles, BotAcrossSeeds, ::testing::Values(GameMode::Hide, GameMode::Seek),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
-
-// --- The casual profile still plays whole matches through the stick ------------------------
-
-TEST_P(BotAcrossSeeds, the_casual_profile_plays_whole_matches_within_the_joysticks_scale) {
-    const GameMode mode = GetParam();
-    for (uint64_t seed = 1; seed <= 3; ++seed) {
-        BotMatch m(mode, seed, 2 + static_cast<int>(seed) * 5);
-        ASSERT_TRUE(m.flow);
-        m.bot->skill = BotSkillProfile::For(BotSkill::Casual);
-        ASSERT_TRUE(m.PlayUntilDecided(1)) << "seed " << seed;
-        EXPECT_EQ(m.PlayerStick(), m.bot) << "seed " << seed;
-        EXPECT_GT(m.touchedFrames, 60) << "seed " << seed;
-        // The wandering thumb turns the direction, never lengthens the push.
-        EXPECT_LE(m.maxMagnitude, 3.5f + 1e-4f) << "seed " << seed;
-    }
-}
 
 // --- It follows the player from match to match -------------------------------------------
 

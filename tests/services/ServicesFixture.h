@@ -24,6 +24,17 @@ inline std::string ContentDir() {
     return dir ? dir : "content";
 }
 
+// The game's settings on the world's application and the phone-service stand-ins built from
+// them, the ad simulator scripted; for scene tests that want the real ad screen and banner.
+inline void UseGameServices(engine::World& world) {
+    auto settings = engine::platform::Settings::Load(ContentDir() + "/settings.json");
+    ASSERT_TRUE(settings);
+    engine::platform::Application::Of(world).SetSettings(*settings);
+    auto& services = engine::platform::Services::Of(world);
+    services.Configure({.settings = *settings, .contentDirectory = ContentDir()});
+    services.adSimulator().SetScripted(true);
+}
+
 class ServicesTest : public ::testing::Test {
 protected:
     // dataDir "": nothing on disk; remote configuration reads content/remote_config.json.

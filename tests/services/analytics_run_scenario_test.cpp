@@ -147,7 +147,7 @@ TEST_F(AnalyticsRun, every_level_starts_and_every_decided_match_finishes_with_it
         ASSERT_EQ(Keys(p), (std::vector<std::string>{"action_name", "level"})) << e.dump();
         const bool start = p.at("action_name") == "_start";
         const size_t twin = start ? i + 1 : i - 1;
-        ASSERT_TRUE(i > 0 && twin < events.size());
+        ASSERT_TRUE(start ? twin < events.size() : i > 0);  // a start may be the very first event
         const Json& day0 = events[twin];
         ASSERT_EQ(day0.at("name"), "level_status_day0") << "the day-0 twin of " << e.dump();
         const Json& d = day0.at("params");

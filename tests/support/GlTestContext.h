@@ -15,6 +15,9 @@
 //   if (!gl.ok()) GTEST_SKIP() << gl.error();
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/World.h"
@@ -30,6 +33,16 @@ inline ::testing::AssertionResult UseGl(engine::World& world, glm::ivec2 size) {
     if (!rs.UseGL()) return ::testing::AssertionFailure() << "RenderSystem::UseGL() failed";
     rs.SetDrawableSize(size);
     return ::testing::AssertionSuccess();
+}
+
+// Where render tests put the pictures they take for a look: $HIDESEEK_SCREENS_DIR, else the
+// temp folder's hideseek_screens/ (made when missing).
+inline std::filesystem::path ScreensDir() {
+    const char* env = std::getenv("HIDESEEK_SCREENS_DIR");
+    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                            : std::filesystem::temp_directory_path() / "hideseek_screens";
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // One context for all tests of a suite (made before the first, freed after the last), so

@@ -6,6 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/ui.h"
 #include "ui/DebugView.h"
+#include "ui/LoseView.h"
+#include "ui/PlayView.h"
+#include "ui/StartView.h"
+#include "ui/WinView.h"
 
 namespace {
 
@@ -94,6 +98,64 @@ TEST_F(DebugTest, TheOpenPanelShowsTheFrameStatistics) {
     t.Step();
     t.Step();
     EXPECT_NE(debug.stats->text.find("DRAWS"), std::string::npos) << debug.stats->text;
+}
+
+// A jump from any moment of a match lands on a clean start screen: nothing of the match
+// (countdown, clock, pending win screen, result screens) goes on over the new level.
+TEST_F(DebugTest, LoadMapFromAnyMomentOfAMatchLeavesOnlyTheStartScreen) {
+    enum class Moment { Countdown, Clock, WinPending, WinShown, LoseShown };
+    BuildAndLoad({{MakeTestLevel("Level_01", {}), 0.0f}, {MakeTestLevel("Level_02", {}), 0.0f}});
+    DebugView& debug = DebugView::Create(t.world);
+    for (Moment m : {Moment::Countdown, Moment::Clock, Moment::WinPending, Moment::WinShown, Moment::LoseShown}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        ASSERT_TRUE(t.RunUntil([&] { return !flow->isLevelChanging(); }, 3.0));
+        StartMatch(m == Moment::LoseShown ? GameMode::Seek : GameMode::Hide);
+        if (m != Moment::Countdown) RunToClock();
+        if (m == Moment::WinPending || m == Moment::WinShown || m == Moment::LoseShown) {
+            flow->time = 0.01f;
+            t.Step();
+            t.Step();
+            ASSERT_TRUE(flow->gameEnd);
+        }
+        if (m == Moment::WinShown) {
+            ASSERT_TRUE(t.RunUntil([&] { return flow->winView->isOpen(); }, 4.0));
+        }
+        debug.Open();
+        debug.inputField->SetText("2");
+        debug.LoadMap();
+        t.RunFor(6.0);  // past any countdown or win-screen delay
+        EXPECT_TRUE(flow->startView->isOpen());
+        EXPECT_FALSE(flow->isPlaying);
+        EXPECT_FALSE(flow->isCountdownPlayingTime);
+        EXPECT_FALSE(flow->playView->topObject->activeSelf()) << "the clock bar";
+        EXPECT_FALSE(flow->playView->textCountdown->rectTransform().parentRect()->gameObject().activeSelf());
+        EXPECT_FALSE(flow->winView->isOpen());
+        EXPECT_FALSE(flow->loseView->isOpen());
+        EXPECT_FALSE(flow->blocker->activeSelf());
+        EXPECT_FALSE(seeker().isPlaying) << "the new level's seeker waits for a match";
+    }
+}
+
+TEST_F(DebugTest, TheSpaceKeySwapsHiderZeroOnlyWhenThePanelsSwitchIsOn) {
+    BuildAndLoad();
+    DebugView& debug = DebugView::Create(t.world);
+    auto& input = engine::input::Input::Of(t.world);
+    auto pressSpace = [&] {
+        input.KeyDown(engine::input::Key::Space);
+        t.Step();
+        input.KeyUp(engine::input::Key::Space);
+        t.Step();
+    };
+    StartMatch(GameMode::Hide);
+    const Hider* before = &hider(0);
+    pressSpace();
+    EXPECT_EQ(&hider(0), before) << "off by default: the match keeps its player";
+    debug.ToggleDeveloperKeys();
+    EXPECT_TRUE(flow->developerKeys);
+    pressSpace();
+    EXPECT_NE(&hider(0), before);
+    debug.ToggleDeveloperKeys();
+    EXPECT_FALSE(flow->developerKeys);
 }
 
 }  // namespace

@@ -34,14 +34,6 @@ using namespace engine::render;
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;  // a 19.5:9 phone
 
-std::filesystem::path ShotsDir() {
-    const char* env = std::getenv("HIDESEEK_SCREENS_DIR");
-    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                            : std::filesystem::temp_directory_path() / "hideseek_screens";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // Share of sampled pixels inside the screen-space box (fractions of the screen) that are
 // near white: the screens' cards.
 float BrightShare(const Image& img, float x0, float y0, float x1, float y1) {
@@ -58,7 +50,7 @@ float BrightShare(const Image& img, float x0, float y0, float x1, float y1) {
 class ScreensRender : public ::testing::Test {
 public:
     void Shoot(const std::string& name) {
-        const std::string path = (ShotsDir() / (name + ".png")).string();
+        const std::string path = (gltest::ScreensDir() / (name + ".png")).string();
         RenderSystem::Of(t.world).RequestScreenshot(path);
         t.Step();
         ASSERT_TRUE(std::filesystem::exists(path)) << path;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../services/ServicesFixture.h"
 #include "engine/tween/Tween.h"
@@ -137,6 +138,80 @@ TEST_F(WinViewTest, a_paid_spin_stops_the_needle_and_credits_the_extra_coins) {
     t.RunFor(1.1);
     EXPECT_EQ(start->textCoin->text, "62");
     EXPECT_FALSE(win->coinEffect->activeSelf());
+}
+
+TEST_F(WinViewTest, a_spin_pays_the_multiplier_the_needle_showed_at_the_tap) {
+    AddTracker();
+    StartAds();
+    UserData::current->coin = 100;
+    win->SetRewardHideMode(0, 5, 10, 10);
+    win->Open();
+    // The needle swings on its own; tap while it is over x5.
+    ASSERT_TRUE(t.RunUntil([&] { return win->spinMutiply() == 5; }, 5.0));
+    win->OnSpineClicked();
+    EXPECT_EQ(multiply(), "x5");
+    t.RunFor(1.0);  // the advertisement plays
+    EXPECT_FALSE(win->needleSwinging()) << "the needle stays where it was tapped";
+    EXPECT_EQ(multiply(), "x5");
+    ASSERT_TRUE(t.RunUntil([&] { return !win->spinObject->activeSelf(); }, 6.0)) << "the reward should arrive";
+    EXPECT_EQ(win->spinMutiply(), 5);
+    EXPECT_EQ(total(), "50");
+    EXPECT_EQ(UserData::current->coin, 140);  // + totalReward x (5 - 1)
+}
+
+TEST_F(WinViewTest, an_advertisement_closed_before_its_reward_lets_the_needle_swing_again) {
+    AddTracker();
+    StartAds();
+    UserData::current->coin = 100;
+    win->SetRewardHideMode(0, 5, 10, 10);
+    win->Open();
+    t.RunFor(0.5);
+    win->OnSpineClicked();
+    t.RunFor(0.5);
+    EXPECT_FALSE(win->needleSwinging());
+    sim().CloseAd();  // the player leaves before the reward
+    t.Step();
+    EXPECT_TRUE(win->needleSwinging());
+    EXPECT_TRUE(win->spinObject->activeSelf()) << "the spin can be tried again";
+    EXPECT_EQ(UserData::current->coin, 100);
+}
+
+// Nothing of the win card hides what it must show: the total's coin sits beside the digits,
+// and wherever the needle points it leaves the multiplier labels readable.
+TEST_F(WinViewTest, the_coin_and_the_needle_leave_the_total_and_the_labels_clear) {
+    using namespace engine::ui;
+    win->SetRewardHideMode(3, 5, 12, 127);
+    win->Open();
+    HoldNeedle(0.0f);
+    UiSystem& ui = UiSystem::Of(t.world);
+    ui.Layout();
+    auto find = [&](RectTransform& under, const std::string& name) -> RectTransform* {
+        for (RectTransform* rt : under.gameObject().GetComponentsInChildren<RectTransform>())
+            if (rt->gameObject().name() == name) return rt;
+        return nullptr;
+    };
+    RectTransform& card = *win->textTotalReward->rectTransform().parentRect();
+    RectTransform* coin = find(card, "TotalCoin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_LE(coin->ScreenBounds().max().x, win->textTotalReward->rectTransform().ScreenBounds().min.x)
+        << "the coin reaches into the total's digits";
+
+    RectTransform& dial = *win->needle->parentRect();
+    std::vector<RectTransform*> labels;
+    for (int m = 2; m <= 5; ++m) labels.push_back(find(dial, "Label" + std::to_string(m)));
+    for (float angle = -90.0f; angle <= 90.0f; angle += 5.0f) {
+        win->needle->SetRotation(angle);
+        ui.Layout();
+        const float length = win->needle->rect().size.y;
+        for (float along = 0.0f; along <= length; along += 5.0f) {
+            const engine::Vec2 p = win->needle->LocalToScreen({0.0f, along});
+            for (RectTransform* label : labels) {
+                ASSERT_NE(label, nullptr);
+                EXPECT_FALSE(label->ScreenBounds().Contains(p))
+                    << "the needle at " << angle << " degrees covers " << label->gameObject().name();
+            }
+        }
+    }
 }
 
 TEST_F(WinViewTest, a_spin_with_x4_credits_three_times_the_total) {

@@ -13,6 +13,7 @@ AdScreen& AdScreen::Install(World& world) {
     AdScreen* screen = world.FindObjectOfType<AdScreen>(true);
     if (!screen) {
         ui::Canvas& canvas = ui::CreateCanvas(world, "AdScreen", kAdSortOrder);
+        canvas.fitsSafeArea = false;  // a full-screen advertisement covers the banner too
         world.MarkSurvivesSceneChanges(canvas.gameObject());
         screen = &canvas.gameObject().AddComponent<AdScreen>();
     }
@@ -71,6 +72,7 @@ void AdScreen::OnCreate() {
 
     // The banner: a strip along the bottom edge, over the game's screens.
     Canvas& bannerCanvas = CreateCanvas(world(), "AdBanner", kBannerSortOrder);
+    bannerCanvas.fitsSafeArea = false;  // the banner is what the safe area leaves room for
     world().MarkSurvivesSceneChanges(bannerCanvas.gameObject());
     Image& strip = CreateImage(bannerCanvas.rectTransform(), "Strip", render::colors::kBlack);
     strip.rectTransform().SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
@@ -92,6 +94,7 @@ void AdScreen::OnDestroy() {
     if (simulator_ && simulator_->presenter() == this) simulator_->SetPresenter(nullptr);
     simulator_ = nullptr;
     if (SceneObject* b = banner_.get()) world().Destroy(*b);
+    if (auto* ui = world().FindSystem<ui::UiSystem>()) ui->SetBottomSafeInset(0.0f);
 }
 
 bool AdScreen::interactive() const {
@@ -124,6 +127,8 @@ void AdScreen::SetBanner(bool visible, const BannerView& view) {
     if (ui::Text* label = bannerLabel_.get())
         label->SetText(view.networkName.empty() ? std::string("Ad") : "Ad - " + view.networkName);
     b->SetActive(visible);
+    // The game's screens keep their controls and texts above the banner while it shows.
+    ui::UiSystem::Of(world()).SetBottomSafeInset(visible ? kBannerHeight : 0.0f);
 }
 
 void AdScreen::Update() { Refresh(); }

@@ -5,7 +5,8 @@
 // close control of an interstitial appears when its countdown is over; a rewarded one can be
 // closed at any time and pays only once the countdown is over ("Reward in 12" -> "Reward
 // earned"). On the null renderer it reports itself not interactive, so the simulator closes
-// advertisements by itself as it does with no presenter.
+// advertisements by itself as it does with no presenter. While the banner shows, the screen
+// toolkit's bottom safe inset is the banner's height, so the other screens stay clear of it.
 // Link note: this file is the only part of the services that uses engine/ui; nothing else
 // refers to it, so programs that never call Install need not link engine_ui.
 //

@@ -5,9 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
 
 using namespace engine;
 using namespace engine::platform;
@@ -171,3 +175,25 @@ TEST_F(PlatformRender, TheLoopPacesFramesToTheTargetFrameRate) {
     EXPECT_GE(ms, 170u) << "10 frames at 50 per second take about 0.2 s";
     EXPECT_LT(ms, 1000u);
 }
+
+namespace {
+
+// The offscreen driver's buffer swap never waits for a vertical blank, whether or not it
+// accepts the swap interval: the loop has to hold the frame rate itself.
+TEST(ApplicationLoop, HoldsTheTargetFrameRateWhenTheDisplayDoesNotPace) {
+    std::string error;
+    auto window = Window::Create({.width = 64, .height = 64, .hidden = true, .vSyncCount = 1}, &error);
+    ASSERT_TRUE(window) << error;
+    World world;
+    PlatformSystem::Of(world).Attach(window.get());
+    Application& app = Application::Of(world);
+    app.targetFrameRate = 60;
+    app.vSyncCount = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Run({.maxFrames = 30}), 30);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(seconds, 29.0 / 60.0 * 0.9) << "30 frames at 60 per second take half a second";
+    EXPECT_LT(seconds, 1.5);
+}
+
+}  // namespace

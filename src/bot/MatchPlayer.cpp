@@ -1,4 +1,4 @@
-#include "MatchPlayer.h"
+#include "bot/MatchPlayer.h"
 
 #include "ui/RateView.h"
 
@@ -16,12 +16,14 @@ void MatchPlayer::CloseRatingDialog(engine::World& world) {
     RateView* rate = flow_ ? flow_->rateView.get() : nullptr;
     if (!rate || !rate->isOpen()) {
         dialogSeenAt_ = -1.0;
+        dialogCloseAsked_ = false;
         return;
     }
+    if (dialogCloseAsked_) return;  // closing: its interstitial or its fade is still running
     double now = world.time().time;
     if (dialogSeenAt_ < 0.0) dialogSeenAt_ = now;
     if (now - dialogSeenAt_ >= kDialogPause) {
-        dialogSeenAt_ = -1.0;
+        dialogCloseAsked_ = true;
         rate->Close();
     }
 }

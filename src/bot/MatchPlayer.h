@@ -1,8 +1,14 @@
 #pragma once
-// MatchPlayer: plays matches in a row for --matches: after a decided match it waits as a
-// player would look at the result, then takes the next level after a win or replays after a
-// loss, until the asked number of matches has been played. A rating dialog that opens on the
-// way is closed after a moment, as a player who does not rate would.
+// MatchPlayer: the match runner of --matches and --autoplay runs. After a decided match it
+// waits as a player would look at the result, then takes the next level after a win or
+// replays after a loss, until the asked number of matches has been played. A rating dialog
+// that opens on the way is closed once after a moment, as a player who does not rate would
+// (its close may wait for an interstitial; the runner never asks twice).
+//
+// Normal play has no runner: the result screens wait for the player's tap.
+//
+//   MatchPlayer runner(flow, 20);
+//   app.Run({.afterFrame = [&](World& w) { if (runner.AfterFrame(w)) w.RequestQuit(); }});
 #include "engine/core/World.h"
 #include "game/GameFlow.h"
 
@@ -29,6 +35,7 @@ private:
     bool lastWon_ = false;
     double decidedAt_ = 0.0;
     double dialogSeenAt_ = -1.0;
+    bool dialogCloseAsked_ = false;  // for the dialog's current opening
 
     void CloseRatingDialog(engine::World& world);
 };
