@@ -573,7 +573,7 @@ def build():
 # seeker; more catches make seeking harder; a wider circle gives the hiders a head start
 # away from the seeker. Early levels are short, ask few catches and spread the hiders wide.
 DIFFICULTY = {
-    1: (20, 3, 4.0), 2: (20, 3, 4.0), 3: (20, 3, 3.0), 4: (25, 4, 2.5), 5: (25, 3, 3.0),
+    1: (20, 4, 4.0), 2: (20, 4, 4.0), 3: (20, 3, 3.0), 4: (25, 4, 2.5), 5: (25, 3, 3.0),
     6: (30, 5, 2.5), 7: (30, 5, 3.0), 8: (30, 4, 1.6), 9: (25, 5, 1.6), 10: (35, 5, 2.0),
     11: (30, 5, 1.6), 12: (25, 4, 2.5), 13: (35, 5, 1.2), 14: (25, 3, 2.5), 15: (35, 5, 1.6),
     16: (40, 6, 1.6), 17: (28, 4, 1.6), 18: (45, 5, 1.6), 19: (35, 5, 1.6), 20: (45, 5, 1.6),
