@@ -9,9 +9,51 @@
 
 namespace engine {
 
+TransformChanges::~TransformChanges() {
+    for (Transform* t : followed_) {
+        t->changes_ = nullptr;
+        t->follows_ = 0;
+        t->queued_ = false;
+    }
+}
+
+void TransformChanges::Follow(Transform& t) {
+    if (t.changes_ && t.changes_ != this) return;  // followed by another world's feed
+    if (t.follows_++ == 0) {
+        t.changes_ = this;
+        t.followIndex_ = followed_.size();
+        followed_.push_back(&t);
+    }
+}
+
+void TransformChanges::Unfollow(Transform& t) {
+    if (t.changes_ != this || --t.follows_ > 0) return;
+    if (t.queued_) changed_.erase(std::find(changed_.begin(), changed_.end(), &t));
+    followed_[t.followIndex_] = followed_.back();
+    followed_[t.followIndex_]->followIndex_ = t.followIndex_;
+    followed_.pop_back();
+    t.changes_ = nullptr;
+    t.queued_ = false;
+}
+
+void TransformChanges::Clear() {
+    for (Transform* t : changed_) t->queued_ = false;
+    changed_.clear();
+}
+
+Transform::~Transform() {
+    if (!changes_) return;
+    follows_ = 1;
+    changes_->Unfollow(*this);
+}
+
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (changes_ && !queued_) {
+        queued_ = true;
+        changes_->changed_.push_back(this);
+    }
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // queries and trigger pass.
 #include <btBulletCollisionCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,15 +34,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Event> events;
     std::vector<Collider*> candidates;
-    // Beside PhysicsWorld::moving_, index for index: the transform of each recently moving
-    // collider and a version its body is known to be synced at. Queries compare these
-    // without touching the colliders or bodies, which keeps the per-query check to one
-    // load per collider.
-    struct MovingEntry {
-        const Transform* transform;
-        unsigned synced;
-    };
-    std::vector<MovingEntry> moving;
+    // The registered colliders of each followed transform (for the per-query sync).
+    std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
     size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
     int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 
