@@ -45,6 +45,7 @@ void SceneObject::Attach(std::unique_ptr<Component> owned, const InitFn* init) {
         c.OnCreate();
         if (c.enabled_ && !c.destroying_ && activeInHierarchy_ && !c.enabledCalled_) {
             c.enabledCalled_ = true;
+            ++world().liveChanges_;
             c.OnEnable();
         }
     }
@@ -85,6 +86,7 @@ void SceneObject::EnableComponents() {
         }
         if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && activeInHierarchy_) {
             c.enabledCalled_ = true;
+            ++world().liveChanges_;
             c.OnEnable();
         }
     }

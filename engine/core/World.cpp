@@ -27,6 +27,7 @@ World::~World() {
     lateUpdaters_.clear();
     fixedUpdaters_.clear();
     pendingStart_.clear();
+    waitingStart_.clear();
     scenes_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (currentWorld == this) currentWorld = nullptr;
@@ -155,7 +156,7 @@ void World::DetachFromLists(const std::vector<Component*>& dying) {
     std::vector<Component*> sorted(dying);
     std::sort(sorted.begin(), sorted.end());
     auto isDying = [&](Component* c) { return c && std::binary_search(sorted.begin(), sorted.end(), c); };
-    for (auto* list : {&all_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &pendingStart_})
+    for (auto* list : {&all_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &pendingStart_, &waitingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), isDying), list->end());
 }
 
@@ -289,21 +290,30 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
-    if (pendingStart_.empty()) return;
-    std::vector<Component*> waiting;
-    auto batch = std::move(pendingStart_);
+    // The waiting ones go first, as they were added first; while no component became active
+    // and enabled since they were last looked at, none of them can start.
+    const bool recheck = liveChanges_ != waitingCheckedAt_ && !waitingStart_.empty();
+    if (pendingStart_.empty() && !recheck) return;
+    waitingCheckedAt_ = liveChanges_;
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
+    if (recheck) batch.swap(waitingStart_);
+    batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_.clear();
+    std::vector<Component*> still;
+    still.swap(waitingStart_);  // the kept waiting ones when not rechecked
     for (Component* c : batch) {
         if (c->destroying_) continue;
         if (!Live(*c) || !c->created_) {
-            waiting.push_back(c);  // starts once it is active and enabled
+            still.push_back(c);  // starts once it is active and enabled
             continue;
         }
         c->started_ = true;
         c->Start();
     }
     // Components added during these Starts are already in pendingStart_ for next frame.
-    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+    waitingStart_.swap(still);
+    batch.clear();
 }
 
 void World::Tick(float dt) {
