@@ -275,7 +275,7 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
         const Mesh* mesh = r->ResolvedMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Mat4& m = r->transform().localToWorldMatrix();
-        Bounds wb = mesh->bounds().Transformed(m);
+        const Bounds& wb = r->WorldBoundsOf(*mesh);
         if (!BoxVisible(vp, wb)) {
             ++building_.culled;
             continue;
