@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -57,7 +58,14 @@ void SceneObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+namespace {
+uint64_t hierarchyChanges = 0;
+}  // namespace
+
+uint64_t HierarchyChangeCount() { return hierarchyChanges; }
+
 void SceneObject::OnParentChanged() {
+    ++hierarchyChanges;
     Transform* p = transform_.parent();
     if (p && &p->gameObject().scene() != scene_) world().MoveToScene(*this, p->gameObject().scene());
     RefreshActiveInHierarchy();

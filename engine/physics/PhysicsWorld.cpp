@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleMover.h"
@@ -333,7 +334,11 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
     }
     b.object.setWorldTransform(btTransform(detail::ToBt(w.rotation), detail::ToBt(w.center)));
     if (b.object.getBroadphaseHandle()) impl_->world.updateSingleAabb(&b.object);
-    if (moved || bodiesChanged_) b.rigidbody = c.attachedRigidbody();
+    // The nearest body up the parents changes only with a reparenting or a body added or removed.
+    if (!b.synced || bodiesChanged_ || (moved && b.hierarchySeen != HierarchyChangeCount())) {
+        b.rigidbody = c.attachedRigidbody();
+        b.hierarchySeen = HierarchyChangeCount();
+    }
     b.world = w;
     b.fields = f;
     b.center = c.center;

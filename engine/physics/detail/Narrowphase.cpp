@@ -183,7 +183,8 @@ float SegmentBoxDistanceSq(const Vec3& p, const Vec3& d, const Vec3& h) {
             if (t > 0.0f && t < 1.0f) cuts[n++] = t;
         }
     }
-    std::sort(cuts, cuts + n);
+    for (int i = 1; i < n; ++i)  // insertion sort: at most eight values
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     auto distanceSq = [&](float t) {
         const Vec3 x = p + d * t;
         const Vec3 out = x - glm::clamp(x, -h, h);
