@@ -23,6 +23,11 @@ void TransformChanges::Follow(Transform& t) {
         t.changes_ = this;
         t.followIndex_ = followed_.size();
         followed_.push_back(&t);
+        // A pose nobody has read since it changed must be reported: MarkDirty will not see it again.
+        if (t.dirty_) {
+            t.queued_ = true;
+            changed_.push_back(&t);
+        }
     }
 }
 
@@ -37,7 +42,12 @@ void TransformChanges::Unfollow(Transform& t) {
 }
 
 void TransformChanges::Clear() {
-    for (Transform* t : changed_) t->queued_ = false;
+    // Settle the world pose of what leaves the list, so that a later change dirties it (and
+    // reports it) again: a transform that stays dirty is passed over by MarkDirty.
+    for (Transform* t : changed_) {
+        t->localToWorldMatrix();
+        t->queued_ = false;
+    }
     changed_.clear();
 }
 
@@ -48,6 +58,9 @@ Transform::~Transform() {
 }
 
 void Transform::MarkDirty() {
+    // A dirty transform has been counted and reported since its pose was last read, and so
+    // have all its descendants (reading a pose reads its parents first): nothing to add.
+    if (dirty_) return;
     dirty_ = true;
     ++version_;
     if (changes_ && !queued_) {

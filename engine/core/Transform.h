@@ -1,7 +1,9 @@
 #pragma once
 // Transform: position, rotation and scale of a scene object relative to its parent, and the
 // parent/child links of the hierarchy. World matrices are cached and recomputed lazily when a
-// transform or one of its ancestors changed.
+// transform or one of its ancestors changed; a change marks the subtree only down to the
+// transforms still waiting for a recompute, so setting a pose several times between two reads
+// costs one walk.
 #include <string>
 #include <vector>
 
@@ -97,7 +99,8 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    // Increases whenever the world pose of this transform may have changed.
+    // Increases whenever the world pose of this transform may have changed since it was last
+    // read (several changes between two reads may count once).
     unsigned version() const { return version_; }
 
 private:
