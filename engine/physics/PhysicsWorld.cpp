@@ -57,6 +57,14 @@ bool MayHandleTriggers(const Collider& c) {
     return false;
 }
 
+// Known from the last look (without looking again) not to handle trigger contacts.
+bool KnownDeaf(const Collider& c) {
+    const ColliderBody& body = detail::BodyOf(c);
+    const auto& components = c.gameObject().components();
+    return body.deafComponents != 0 && body.deafComponents == components.size() &&
+           body.deafLast == components.back().get();
+}
+
 void Deliver(Collider& self, Collider& other, bool enter) {
     SceneObject& object = self.gameObject();
     // Index loop: a hook may add components to the object.
@@ -204,6 +212,14 @@ bool PhysicsWorld::Impl::ConvexOverlap(btCollisionObject& a, btCollisionObject& 
     return result.hit;
 }
 
+bool PhysicsWorld::Impl::DeafPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const Collider* ca = detail::ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
+    const Collider* cb = detail::ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    return !(ca && cb && KnownDeaf(*ca) && KnownDeaf(*cb));
+}
+
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
@@ -347,10 +363,25 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
     b.synced = true;
 }
 
+// An object known not to handle trigger contacts got or lost a component: its pairs were kept
+// out of the broadphase, so it joins it anew to have them all offered again.
+void PhysicsWorld::RefreshIfNoLongerDeaf(Collider& c) {
+    ColliderBody& b = *c.body_;
+    if (b.deafComponents == 0 || KnownDeaf(c)) return;
+    b.deafComponents = 0;
+    b.deafLast = nullptr;
+    if (!b.object.getBroadphaseHandle()) return;
+    const int group = b.object.getBroadphaseHandle()->m_collisionFilterGroup;
+    const int mask = b.object.getBroadphaseHandle()->m_collisionFilterMask;
+    impl_->world.removeCollisionObject(&b.object);
+    impl_->world.addCollisionObject(&b.object, group, mask);
+}
+
 void PhysicsWorld::SyncTransforms() {
     const bool bodies = bodiesChanged_;
     ++fullSyncs_;
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        RefreshIfNoLongerDeaf(*colliders_[i]);
         SyncOne(*colliders_[i], false);
         unsigned v = transforms_[i]->version();
         if (v != versions_[i]) lastMoved_[i] = fullSyncs_;

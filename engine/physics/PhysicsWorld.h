@@ -93,6 +93,7 @@ private:
     void Unregister(Collider& collider, bool notify = true);
     void MarkBodiesChanged() { bodiesChanged_ = true; }
     void SyncOne(Collider& collider, bool force);
+    void RefreshIfNoLongerDeaf(Collider& collider);
     void StepTriggers();
 
     World& world_;

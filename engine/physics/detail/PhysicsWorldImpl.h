@@ -13,10 +13,20 @@
 namespace engine::physics {
 
 struct PhysicsWorld::Impl {
+    // Keeps out of the broadphase's pair cache the pairs whose two objects are known not to
+    // handle trigger contacts (the trigger pass would skip them anyway): a crowd's triggers
+    // touching each other and the floor would otherwise be looked up again every step.
+    struct DeafPairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+    DeafPairFilter deafPairs;
+
+    Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs); }
 
     struct Contact {
         uint64_t a = 0, b = 0;  // registration ids, a < b

@@ -157,6 +157,24 @@ TEST_F(TriggerTest, PairsNobodyHandlesAreDroppedUntilAHandlerIsAdded) {
     EXPECT_EQ(Take(), Log{"Walker exit Crowd"});
 }
 
+// The same with both objects at rest when the handler comes: the pair was never offered to the
+// trigger pass since they touched, and must still begin.
+TEST_F(TriggerTest, AHandlerAddedAtRestHearsOfAPairThatBeganUnheard) {
+    Box("Crowd", {0, 0, 0}, {2, 2, 2}, "Default", math::kIdentity, true);
+    auto& walker = Sphere("Walker", {10, 0, 0}, 0.5f, "Player").gameObject();
+    walker.AddComponent<Rigidbody>();
+    for (float x : {0.0f, 10.0f, 0.0f, 10.0f, 0.0f}) {  // learns that nobody listens, then touches unheard
+        walker.transform().SetPosition({x, 0, 0});
+        Step();
+    }
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(physics().triggerPairCount(), 0);
+    Record(walker);
+    Step();
+    EXPECT_EQ(Take(), Log{"Walker enter Crowd"});
+    EXPECT_EQ(physics().triggerPairCount(), 1);
+}
+
 TEST_F(TriggerTest, SimultaneousEntersComeInRegistrationOrder) {
     Zone();
     auto& b = Body("B");
