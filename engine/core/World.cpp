@@ -188,13 +188,28 @@ void World::DestroyHierarchyNow(SceneObject& object) {
     }
     DetachFromLists(dying);
     object.transform().SetParent(nullptr, false);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneObject* o = *it;
-        Scene& s = *o->scene_;
-        auto found = std::find_if(s.objects_.begin(), s.objects_.end(), [&](auto& p) { return p.get() == o; });
-        if (found == s.objects_.end()) continue;
-        std::unique_ptr<SceneObject> owned = std::move(*found);
-        s.objects_.erase(found);
+    // Take the objects out of their scenes in one pass per scene (a scene may hold thousands),
+    // each into its place in the hierarchy order, then free them deepest first.
+    std::vector<std::pair<SceneObject*, size_t>> index;
+    std::vector<Scene*> scenes;
+    for (size_t i = 0; i < order.size(); ++i) {
+        index.push_back({order[i], i});
+        if (std::find(scenes.begin(), scenes.end(), order[i]->scene_) == scenes.end()) scenes.push_back(order[i]->scene_);
+    }
+    std::sort(index.begin(), index.end());
+    std::vector<std::unique_ptr<SceneObject>> taken(order.size());
+    for (Scene* s : scenes) {
+        auto keep = s->objects_.begin();
+        for (auto& p : s->objects_) {
+            auto at = std::lower_bound(index.begin(), index.end(), std::pair<SceneObject*, size_t>{p.get(), 0});
+            if (at != index.end() && at->first == p.get()) taken[at->second] = std::move(p);
+            else *keep++ = std::move(p);
+        }
+        s->objects_.erase(keep, s->objects_.end());
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        std::unique_ptr<SceneObject> owned = std::move(*it);
+        if (!owned) continue;
         if (owned->transform().parent()) {
             // Unlink from the parent without notifying (the parent is going too).
             auto& sib = owned->transform().parent()->children_;
