@@ -43,6 +43,10 @@ bool IsDescendantOrSelf(const SceneObject& child, const SceneObject& ancestor) {
 
 bool IsMover(const Collider& c) { return dynamic_cast<const CapsuleMover*>(&c) != nullptr; }
 
+// Set on a collider's Bullet object while its object is known not to handle trigger contacts
+// (read by the broadphase filter, which should not have to reach the components).
+constexpr int kDeafMark = 1;
+
 // Whether a component of the collider's object may handle trigger contacts. A "no" is kept
 // until a component is added to the object.
 bool MayHandleTriggers(const Collider& c) {
@@ -54,6 +58,7 @@ bool MayHandleTriggers(const Collider& c) {
         if (comp->mayHandleTriggers()) return true;
     body.deafComponents = components.size();
     body.deafLast = components.back().get();
+    body.object.setUserIndex(kDeafMark);
     return false;
 }
 
@@ -215,9 +220,11 @@ bool PhysicsWorld::Impl::ConvexOverlap(btCollisionObject& a, btCollisionObject& 
 bool PhysicsWorld::Impl::DeafPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    const Collider* ca = detail::ColliderOf(static_cast<btCollisionObject*>(a->m_clientObject));
-    const Collider* cb = detail::ColliderOf(static_cast<btCollisionObject*>(b->m_clientObject));
-    return !(ca && cb && KnownDeaf(*ca) && KnownDeaf(*cb));
+    // A mark left on an object whose components changed since is cleared (and its pairs offered
+    // again) by the next full sync.
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(oa && ob && oa->getUserIndex() == kDeafMark && ob->getUserIndex() == kDeafMark);
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -370,6 +377,7 @@ void PhysicsWorld::RefreshIfNoLongerDeaf(Collider& c) {
     if (b.deafComponents == 0 || KnownDeaf(c)) return;
     b.deafComponents = 0;
     b.deafLast = nullptr;
+    b.object.setUserIndex(0);
     if (!b.object.getBroadphaseHandle()) return;
     const int group = b.object.getBroadphaseHandle()->m_collisionFilterGroup;
     const int mask = b.object.getBroadphaseHandle()->m_collisionFilterMask;
