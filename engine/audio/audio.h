@@ -5,7 +5,7 @@
 // "EffectVolume" (-80 silent, 0 full), AudioSource components routed to a group (clip,
 // volume, loop, playOnAwake, mute, Play, Stop, isPlaying, PlayOneShot), AudioSystem with an
 // SDL2_mixer back end and a null one, a record of every play, and a library of clips
-// synthesised at start-up (coin, catch, rescue, countdown tick, ten-seconds warning, win,
+// synthesised on first use (coin, catch, rescue, countdown tick, ten-seconds warning, win,
 // lose, button click, footstep, a music loop). No sound files.
 // What it does not: positional (3D) sound, pitch, streaming, effects on the groups.
 // Cost: per frame, one pass over the voices playing; nothing allocated.
