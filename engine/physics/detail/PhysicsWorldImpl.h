@@ -20,11 +20,11 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
+    DeafPairFilter deafPairs;  // outlives the broadphase that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
-    DeafPairFilter deafPairs;
 
     Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs); }
 
