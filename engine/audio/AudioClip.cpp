@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -64,10 +65,17 @@ using synth::Midi;
 using synth::Note;
 using synth::Wave;
 
-std::vector<std::shared_ptr<const AudioClip>> MakeBuiltins() {
-    std::vector<std::shared_ptr<const AudioClip>> out;
+// What a built-in clip is made of; synthesised when first asked for.
+struct Recipe {
+    const char* name;
+    std::vector<Note> notes;
+    float seconds;
+};
+
+std::vector<Recipe> MakeRecipes() {
+    std::vector<Recipe> out;
     auto add = [&](const char* name, const std::vector<Note>& notes, float seconds = 0.0f) {
-        out.push_back(synth::Render(name, notes, seconds));
+        out.push_back({name, notes, seconds});
     };
     // A bright two-note chime.
     add(clips::kCoin, {{0.0f, 0.07f, Midi(83), 0, Wave::Square, 0.35f, 0.002f, 0.02f},
@@ -136,30 +144,55 @@ std::vector<std::shared_ptr<const AudioClip>> MakeBuiltins() {
     return out;
 }
 
+const std::vector<Recipe>& Recipes() {
+    static const auto recipes = MakeRecipes();
+    return recipes;
+}
+
+// The built-in clip made from recipe i, synthesised once per process on first use.
+std::shared_ptr<const AudioClip> BuiltinClip(size_t i) {
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const AudioClip>> made(Recipes().size());
+    std::lock_guard lock(mutex);
+    if (!made[i]) made[i] = synth::Render(Recipes()[i].name, Recipes()[i].notes, Recipes()[i].seconds);
+    return made[i];
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<const AudioClip>>& BuiltinClips() {
-    static const auto clips = MakeBuiltins();
+    static const auto clips = [] {
+        std::vector<std::shared_ptr<const AudioClip>> out;
+        for (size_t i = 0; i < Recipes().size(); ++i) out.push_back(BuiltinClip(i));
+        return out;
+    }();
     return clips;
 }
 
-AudioClipLibrary::AudioClipLibrary() : clips_(BuiltinClips()) {}
+// Built-ins are named up front and synthesised on the first Get: a run without an audio
+// device, or one that never plays the music, does not pay for sounds it never fetches.
+AudioClipLibrary::AudioClipLibrary() {
+    for (size_t i = 0; i < Recipes().size(); ++i) clips_.push_back({Recipes()[i].name, nullptr, static_cast<int>(i)});
+}
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Get(std::string_view name) const {
-    for (const auto& c : clips_)
-        if (c->name == name) return c;
+    for (auto& c : clips_)
+        if (c.name == name) {
+            if (!c.clip) c.clip = BuiltinClip(static_cast<size_t>(c.builtin));
+            return c.clip;
+        }
     std::string n(name);
     if (std::find(warned_.begin(), warned_.end(), n) == warned_.end()) {
         warned_.push_back(n);
         std::string known;
-        for (const auto& c : clips_) known += (known.empty() ? "" : ", ") + c->name;
+        for (const auto& c : clips_) known += (known.empty() ? "" : ", ") + c.name;
         Log::Warn("Audio: no clip named '{}'; known clips: {}", n, known);
     }
     return nullptr;
 }
 
 bool AudioClipLibrary::Has(std::string_view name) const {
-    return std::any_of(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == name; });
+    return std::any_of(clips_.begin(), clips_.end(), [&](const Entry& c) { return c.name == name; });
 }
 
 void AudioClipLibrary::Register(std::shared_ptr<const AudioClip> clip) {
@@ -168,16 +201,17 @@ void AudioClipLibrary::Register(std::shared_ptr<const AudioClip> clip) {
         return;
     }
     for (auto& c : clips_)
-        if (c->name == clip->name) {
-            c = std::move(clip);
+        if (c.name == clip->name) {
+            c.clip = std::move(clip);
             return;
         }
-    clips_.push_back(std::move(clip));
+    std::string name = clip->name;
+    clips_.push_back({std::move(name), std::move(clip), -1});
 }
 
 std::vector<std::string> AudioClipLibrary::names() const {
     std::vector<std::string> out;
-    for (const auto& c : clips_) out.push_back(c->name);
+    for (const auto& c : clips_) out.push_back(c.name);
     return out;
 }
 

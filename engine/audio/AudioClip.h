@@ -1,7 +1,7 @@
 #pragma once
 // AudioClip: a sound held in memory as mono float samples, and the library of named clips.
 // The game needs no sound files: the built-in clips are synthesised from small tone and
-// noise generators the first time the library is used (a few milliseconds, once per process).
+// noise generators, each the first time it is fetched (once per process).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +48,16 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::vector<std::shared_ptr<const AudioClip>> clips_;
+    struct Entry {
+        std::string name;
+        mutable std::shared_ptr<const AudioClip> clip;  // null until a built-in is first fetched
+        int builtin = -1;                                // its recipe, for built-ins
+    };
+    std::vector<Entry> clips_;
     mutable std::vector<std::string> warned_;
 };
 
-// The built-in clips, made once per process and shared.
+// Every built-in clip (all synthesised now if not yet), made once per process and shared.
 const std::vector<std::shared_ptr<const AudioClip>>& BuiltinClips();
 
 // Small generators the built-in clips are made of (exposed for custom clips).

@@ -7,7 +7,7 @@
 // SDL2_mixer back end, a null one and a mixdown one that renders the sound into memory
 // (WriteWavFile in WavFile.h saves it), music ducked under effects, a record of every play,
 // and a library of clips
-// synthesised at start-up (coin, catch, rescue, countdown tick, ten-seconds warning, win,
+// synthesised on first use (coin, catch, rescue, countdown tick, ten-seconds warning, win,
 // lose, button click, footstep, a music loop). No sound files.
 // What it does not: positional (3D) sound, pitch, streaming, effects on the groups.
 // Cost: per frame, one pass over the voices playing; nothing allocated.

@@ -23,6 +23,7 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_ || !owner_->activeInHierarchy() || destroying_ || !created_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
+        ++owner_->world().liveChanges_;
         OnEnable();
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;

@@ -52,11 +52,17 @@ public:
     virtual void Update() { hooksUnused_ |= kUpdateHook; }
     virtual void LateUpdate() { hooksUnused_ |= kLateUpdateHook; }
     virtual void FixedUpdate() { hooksUnused_ |= kFixedUpdateHook; }
-    virtual void OnTriggerEnter(physics::Collider& /*other*/) {}
-    virtual void OnTriggerExit(physics::Collider& /*other*/) {}
+    virtual void OnTriggerEnter(physics::Collider& /*other*/) { hooksUnused_ |= kTriggerEnterHook; }
+    virtual void OnTriggerExit(physics::Collider& /*other*/) { hooksUnused_ |= kTriggerExitHook; }
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+
+    // False once both trigger hooks have been called and found to be the base ones: trigger
+    // contacts between objects whose components all answer false are not tracked.
+    bool mayHandleTriggers() const {
+        return (hooksUnused_ & (kTriggerEnterHook | kTriggerExitHook)) != (kTriggerEnterHook | kTriggerExitHook);
+    }
 
     // Adds what matters of this component's state to a determinism hash.
     virtual void AppendStateHash(StateHasher& /*hasher*/) const {}
@@ -66,7 +72,8 @@ private:
     friend class World;
     friend class Scene;
 
-    static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4;
+    static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4, kTriggerEnterHook = 8,
+                             kTriggerExitHook = 16;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -45,6 +46,7 @@ void SceneObject::Attach(std::unique_ptr<Component> owned, const InitFn* init) {
         c.OnCreate();
         if (c.enabled_ && !c.destroying_ && activeInHierarchy_ && !c.enabledCalled_) {
             c.enabledCalled_ = true;
+            ++world().liveChanges_;
             c.OnEnable();
         }
     }
@@ -56,7 +58,14 @@ void SceneObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+namespace {
+uint64_t hierarchyChanges = 0;
+}  // namespace
+
+uint64_t HierarchyChangeCount() { return hierarchyChanges; }
+
 void SceneObject::OnParentChanged() {
+    ++hierarchyChanges;
     Transform* p = transform_.parent();
     if (p && &p->gameObject().scene() != scene_) world().MoveToScene(*this, p->gameObject().scene());
     RefreshActiveInHierarchy();
@@ -85,6 +94,7 @@ void SceneObject::EnableComponents() {
         }
         if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && activeInHierarchy_) {
             c.enabledCalled_ = true;
+            ++world().liveChanges_;
             c.OnEnable();
         }
     }

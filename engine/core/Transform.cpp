@@ -9,9 +9,64 @@
 
 namespace engine {
 
+TransformChanges::~TransformChanges() {
+    for (Transform* t : followed_) {
+        t->changes_ = nullptr;
+        t->follows_ = 0;
+        t->queued_ = false;
+    }
+}
+
+void TransformChanges::Follow(Transform& t) {
+    if (t.changes_ && t.changes_ != this) return;  // followed by another world's feed
+    if (t.follows_++ == 0) {
+        t.changes_ = this;
+        t.followIndex_ = followed_.size();
+        followed_.push_back(&t);
+        // A pose nobody has read since it changed must be reported: MarkDirty will not see it again.
+        if (t.dirty_) {
+            t.queued_ = true;
+            changed_.push_back(&t);
+        }
+    }
+}
+
+void TransformChanges::Unfollow(Transform& t) {
+    if (t.changes_ != this || --t.follows_ > 0) return;
+    if (t.queued_) changed_.erase(std::find(changed_.begin(), changed_.end(), &t));
+    followed_[t.followIndex_] = followed_.back();
+    followed_[t.followIndex_]->followIndex_ = t.followIndex_;
+    followed_.pop_back();
+    t.changes_ = nullptr;
+    t.queued_ = false;
+}
+
+void TransformChanges::Clear() {
+    // Settle the world pose of what leaves the list, so that a later change dirties it (and
+    // reports it) again: a transform that stays dirty is passed over by MarkDirty.
+    for (Transform* t : changed_) {
+        t->localToWorldMatrix();
+        t->queued_ = false;
+    }
+    changed_.clear();
+}
+
+Transform::~Transform() {
+    if (!changes_) return;
+    follows_ = 1;
+    changes_->Unfollow(*this);
+}
+
 void Transform::MarkDirty() {
+    // A dirty transform has been counted and reported since its pose was last read, and so
+    // have all its descendants (reading a pose reads its parents first): nothing to add.
+    if (dirty_) return;
     dirty_ = true;
     ++version_;
+    if (changes_ && !queued_) {
+        queued_ = true;
+        changes_->changed_.push_back(this);
+    }
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Transform: position, rotation and scale of a scene object relative to its parent, and the
 // parent/child links of the hierarchy. World matrices are cached and recomputed lazily when a
-// transform or one of its ancestors changed.
+// transform or one of its ancestors changed; a change marks the subtree only down to the
+// transforms still waiting for a recompute, so setting a pose several times between two reads
+// costs one walk.
 #include <string>
 #include <vector>
 
@@ -10,10 +12,33 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Collects the followed transforms whose world pose changed, each once until Clear, so a
+// system can find what moved without scanning everything it follows. A transform is followed
+// by at most one feed; Follow and Unfollow are counted (several colliders on one object).
+class TransformChanges {
+public:
+    TransformChanges() = default;
+    TransformChanges(const TransformChanges&) = delete;
+    TransformChanges& operator=(const TransformChanges&) = delete;
+    ~TransformChanges();
+
+    void Follow(Transform& t);
+    void Unfollow(Transform& t);
+    const std::vector<Transform*>& changed() const { return changed_; }
+    void Clear();
+
+private:
+    friend class Transform;
+    std::vector<Transform*> changed_;
+    std::vector<Transform*> followed_;  // unordered; for detaching when the feed goes first
+};
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -74,11 +99,13 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    // Increases whenever the world pose of this transform may have changed.
+    // Increases whenever the world pose of this transform may have changed since it was last
+    // read (several changes between two reads may count once).
     unsigned version() const { return version_; }
 
 private:
     friend class World;
+    friend class TransformChanges;
     void MarkDirty();
 
     SceneObject& owner_;
@@ -90,6 +117,10 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
     unsigned version_ = 0;
+    TransformChanges* changes_ = nullptr;
+    int follows_ = 0;
+    size_t followIndex_ = 0;  // in changes_->followed_
+    bool queued_ = false;  // in changes_->changed_
 };
 
 }  // namespace engine

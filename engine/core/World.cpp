@@ -27,6 +27,7 @@ World::~World() {
     lateUpdaters_.clear();
     fixedUpdaters_.clear();
     pendingStart_.clear();
+    waitingStart_.clear();
     scenes_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (currentWorld == this) currentWorld = nullptr;
@@ -155,7 +156,7 @@ void World::DetachFromLists(const std::vector<Component*>& dying) {
     std::vector<Component*> sorted(dying);
     std::sort(sorted.begin(), sorted.end());
     auto isDying = [&](Component* c) { return c && std::binary_search(sorted.begin(), sorted.end(), c); };
-    for (auto* list : {&all_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &pendingStart_})
+    for (auto* list : {&all_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &pendingStart_, &waitingStart_})
         list->erase(std::remove_if(list->begin(), list->end(), isDying), list->end());
 }
 
@@ -187,13 +188,28 @@ void World::DestroyHierarchyNow(SceneObject& object) {
     }
     DetachFromLists(dying);
     object.transform().SetParent(nullptr, false);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneObject* o = *it;
-        Scene& s = *o->scene_;
-        auto found = std::find_if(s.objects_.begin(), s.objects_.end(), [&](auto& p) { return p.get() == o; });
-        if (found == s.objects_.end()) continue;
-        std::unique_ptr<SceneObject> owned = std::move(*found);
-        s.objects_.erase(found);
+    // Take the objects out of their scenes in one pass per scene (a scene may hold thousands),
+    // each into its place in the hierarchy order, then free them deepest first.
+    std::vector<std::pair<SceneObject*, size_t>> index;
+    std::vector<Scene*> scenes;
+    for (size_t i = 0; i < order.size(); ++i) {
+        index.push_back({order[i], i});
+        if (std::find(scenes.begin(), scenes.end(), order[i]->scene_) == scenes.end()) scenes.push_back(order[i]->scene_);
+    }
+    std::sort(index.begin(), index.end());
+    std::vector<std::unique_ptr<SceneObject>> taken(order.size());
+    for (Scene* s : scenes) {
+        auto keep = s->objects_.begin();
+        for (auto& p : s->objects_) {
+            auto at = std::lower_bound(index.begin(), index.end(), std::pair<SceneObject*, size_t>{p.get(), 0});
+            if (at != index.end() && at->first == p.get()) taken[at->second] = std::move(p);
+            else *keep++ = std::move(p);
+        }
+        s->objects_.erase(keep, s->objects_.end());
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        std::unique_ptr<SceneObject> owned = std::move(*it);
+        if (!owned) continue;
         if (owned->transform().parent()) {
             // Unlink from the parent without notifying (the parent is going too).
             auto& sib = owned->transform().parent()->children_;
@@ -289,21 +305,30 @@ void World::RunFixedSteps() {
 }
 
 void World::RunStarts() {
-    if (pendingStart_.empty()) return;
-    std::vector<Component*> waiting;
-    auto batch = std::move(pendingStart_);
+    // The waiting ones go first, as they were added first; while no component became active
+    // and enabled since they were last looked at, none of them can start.
+    const bool recheck = liveChanges_ != waitingCheckedAt_ && !waitingStart_.empty();
+    if (pendingStart_.empty() && !recheck) return;
+    waitingCheckedAt_ = liveChanges_;
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
+    if (recheck) batch.swap(waitingStart_);
+    batch.insert(batch.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_.clear();
+    std::vector<Component*> still;
+    still.swap(waitingStart_);  // the kept waiting ones when not rechecked
     for (Component* c : batch) {
         if (c->destroying_) continue;
         if (!Live(*c) || !c->created_) {
-            waiting.push_back(c);  // starts once it is active and enabled
+            still.push_back(c);  // starts once it is active and enabled
             continue;
         }
         c->started_ = true;
         c->Start();
     }
     // Components added during these Starts are already in pendingStart_ for next frame.
-    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+    waitingStart_.swap(still);
+    batch.clear();
 }
 
 void World::Tick(float dt) {

@@ -167,6 +167,10 @@ private:
 
     std::vector<Component*> all_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, pendingStart_;
+    // Components added but not yet active and enabled: looked at again only after some
+    // component became active and enabled (liveChanges_ moved on).
+    std::vector<Component*> waitingStart_, startBatch_;
+    uint64_t liveChanges_ = 0, waitingCheckedAt_ = 0;
     bool listsDirty_ = false;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

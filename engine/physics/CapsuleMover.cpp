@@ -38,7 +38,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* c = detail::ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (!c || c == &self) return false;
-        if (c->isTrigger && !dynamic_cast<const CapsuleMover*>(c)) return false;
+        if (c->isTrigger && !detail::BodyOf(*c).mover) return false;
         if (Physics::GetIgnoreLayerCollision(layer, c->gameObject().layer())) return false;
         return !c->transform().IsChildOf(self.transform());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleMover.h"
@@ -18,6 +19,12 @@ using detail::ShapeKind;
 using detail::WorldShape;
 
 namespace {
+
+// Broadphase filter groups: a trigger contact needs a trigger on at least one side, so pairs of
+// two solid colliders (a crowd on its floor, walls, movers side by side) are never made.
+constexpr int kSolidGroup = 1, kTriggerGroup = 2;
+int FilterGroup(const Collider& c, bool mover) { return c.isTrigger && !mover ? kTriggerGroup : kSolidGroup; }
+int FilterMask(int group) { return group == kTriggerGroup ? kSolidGroup | kTriggerGroup : kTriggerGroup; }
 
 // Longest ray the broadphase is asked about (an infinite distance is cut to this).
 constexpr float kMaxRayLength = 1.0e6f;
@@ -35,6 +42,33 @@ bool IsDescendantOrSelf(const SceneObject& child, const SceneObject& ancestor) {
 }
 
 bool IsMover(const Collider& c) { return dynamic_cast<const CapsuleMover*>(&c) != nullptr; }
+
+// Set on a collider's Bullet object while its object is known not to handle trigger contacts
+// (read by the broadphase filter, which should not have to reach the components).
+constexpr int kDeafMark = 1;
+
+// Whether a component of the collider's object may handle trigger contacts. A "no" is kept
+// until a component is added to the object.
+bool MayHandleTriggers(const Collider& c) {
+    ColliderBody& body = detail::BodyOf(c);
+    const auto& components = c.gameObject().components();
+    if (components.empty()) return false;
+    if (body.deafComponents == components.size() && body.deafLast == components.back().get()) return false;
+    for (const auto& comp : components)
+        if (comp->mayHandleTriggers()) return true;
+    body.deafComponents = components.size();
+    body.deafLast = components.back().get();
+    body.object.setUserIndex(kDeafMark);
+    return false;
+}
+
+// Known from the last look (without looking again) not to handle trigger contacts.
+bool KnownDeaf(const Collider& c) {
+    const ColliderBody& body = detail::BodyOf(c);
+    const auto& components = c.gameObject().components();
+    return body.deafComponents != 0 && body.deafComponents == components.size() &&
+           body.deafLast == components.back().get();
+}
 
 void Deliver(Collider& self, Collider& other, bool enter) {
     SceneObject& object = self.gameObject();
@@ -183,6 +217,16 @@ bool PhysicsWorld::Impl::ConvexOverlap(btCollisionObject& a, btCollisionObject& 
     return result.hit;
 }
 
+bool PhysicsWorld::Impl::DeafPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    // A mark left on an object whose components changed since is cleared (and its pairs offered
+    // again) by the next full sync.
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(oa && ob && oa->getUserIndex() == kDeafMark && ob->getUserIndex() == kDeafMark);
+}
+
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
@@ -206,13 +250,16 @@ void PhysicsWorld::Register(Collider& c) {
     c.body_->object.setUserPointer(&c);
     c.body_->mover = IsMover(c);  // registered from OnEnable, so the object is fully built
     SyncOne(c, true);
-    impl_->world.addCollisionObject(&c.body_->object);
+    const int group = FilterGroup(c, c.body_->mover);
+    impl_->world.addCollisionObject(&c.body_->object, group, FilterMask(group));
     ++impl_->addedSinceOptimize;
     colliders_.push_back(&c);  // ids only grow, so the list stays in registration order
     transforms_.push_back(&c.transform());
     versions_.push_back(c.transform().version());
     lastMoved_.push_back(fullSyncs_);
     fresh_.push_back(&c);
+    impl_->byTransform[&c.transform()].push_back(&c);
+    changes_.Follow(c.transform());
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
@@ -228,11 +275,12 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         lastMoved_.erase(lastMoved_.begin() + index);
     }
     fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), &c), fresh_.end());
-    for (size_t i = moving_.size(); i-- > 0;) {
-        if (moving_[i] != &c) continue;
-        moving_.erase(moving_.begin() + ptrdiff_t(i));
-        impl_->moving.erase(impl_->moving.begin() + ptrdiff_t(i));
+    auto owned = impl_->byTransform.find(&c.transform());
+    if (owned != impl_->byTransform.end()) {
+        std::erase(owned->second, &c);
+        if (owned->second.empty()) impl_->byTransform.erase(owned);
     }
+    changes_.Unfollow(c.transform());
     c.physics_ = nullptr;
     c.id_ = 0;
     c.body_.reset();
@@ -263,6 +311,14 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
 void PhysicsWorld::SyncOne(Collider& c, bool force) {
     ColliderBody& b = *c.body_;
+    if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle()) {
+        // A collider that became or stopped being a trigger pairs anew.
+        const int group = FilterGroup(c, b.mover);
+        if (proxy->m_collisionFilterGroup != group) {
+            impl_->world.removeCollisionObject(&b.object);
+            impl_->world.addCollisionObject(&b.object, group, FilterMask(group));
+        }
+    }
     const Transform& t = c.transform();
     const detail::ShapeFields f = c.DescribeShape();
     const bool moved = !b.synced || b.version != t.version();
@@ -301,7 +357,11 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
     }
     b.object.setWorldTransform(btTransform(detail::ToBt(w.rotation), detail::ToBt(w.center)));
     if (b.object.getBroadphaseHandle()) impl_->world.updateSingleAabb(&b.object);
-    if (moved || bodiesChanged_) b.rigidbody = c.attachedRigidbody();
+    // The nearest body up the parents changes only with a reparenting or a body added or removed.
+    if (!b.synced || bodiesChanged_ || (moved && b.hierarchySeen != HierarchyChangeCount())) {
+        b.rigidbody = c.attachedRigidbody();
+        b.hierarchySeen = HierarchyChangeCount();
+    }
     b.world = w;
     b.fields = f;
     b.center = c.center;
@@ -310,21 +370,33 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
     b.synced = true;
 }
 
+// An object known not to handle trigger contacts got or lost a component: its pairs were kept
+// out of the broadphase, so it joins it anew to have them all offered again.
+void PhysicsWorld::RefreshIfNoLongerDeaf(Collider& c) {
+    ColliderBody& b = *c.body_;
+    if (b.deafComponents == 0 || KnownDeaf(c)) return;
+    b.deafComponents = 0;
+    b.deafLast = nullptr;
+    b.object.setUserIndex(0);
+    if (!b.object.getBroadphaseHandle()) return;
+    const int group = b.object.getBroadphaseHandle()->m_collisionFilterGroup;
+    const int mask = b.object.getBroadphaseHandle()->m_collisionFilterMask;
+    impl_->world.removeCollisionObject(&b.object);
+    impl_->world.addCollisionObject(&b.object, group, mask);
+}
+
 void PhysicsWorld::SyncTransforms() {
     const bool bodies = bodiesChanged_;
     ++fullSyncs_;
-    moving_.clear();
-    impl_->moving.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        RefreshIfNoLongerDeaf(*colliders_[i]);
         SyncOne(*colliders_[i], false);
         unsigned v = transforms_[i]->version();
         if (v != versions_[i]) lastMoved_[i] = fullSyncs_;
         versions_[i] = v;
-        if (fullSyncs_ - lastMoved_[i] < kMovingSyncs) {
-            moving_.push_back(colliders_[i]);
-            impl_->moving.push_back({transforms_[i], colliders_[i]->body_->version});
-        }
+        colliders_[i]->body_->recentlyMoving = fullSyncs_ - lastMoved_[i] < kMovingSyncs;
     }
+    changes_.Clear();
     fresh_.clear();
     if (bodies) {
         for (Collider* c : colliders_) c->body_->rigidbody = c->attachedRigidbody();
@@ -337,16 +409,14 @@ void PhysicsWorld::SyncMoved() {
         SyncTransforms();
         return;
     }
-    // An entry's version is one its body was synced at; versions only grow, so while the
-    // transform still shows it the body is current (whoever synced it since).
-    auto& moving = impl_->moving;
-    for (size_t i = 0; i < moving.size(); ++i) {
-        const unsigned v = moving[i].transform->version();
-        if (v == moving[i].synced) continue;
-        Collider& c = *moving_[i];
-        if (v != c.body_->version) SyncOne(c, false);
-        moving[i].synced = c.body_->version;
+    // Only what moved since the last sync; a resting collider waits for the next full sync.
+    for (const Transform* t : changes_.changed()) {
+        auto owned = impl_->byTransform.find(t);
+        if (owned == impl_->byTransform.end()) continue;
+        for (Collider* c : owned->second)
+            if (c->body_->recentlyMoving) SyncOne(*c, false);
     }
+    changes_.Clear();
     for (Collider* c : fresh_) SyncOne(*c, false);
 }
 
@@ -517,6 +587,7 @@ void PhysicsWorld::StepTriggers() {
         if (!hasBody(*a) && !hasBody(*b)) continue;
         if (Physics::GetIgnoreLayerCollision(a->gameObject().layer(), b->gameObject().layer())) continue;
         if (sameBody(*a, *b)) continue;
+        if (!MayHandleTriggers(*a) && !MayHandleTriggers(*b)) continue;
         int r = detail::OverlapShapes(a->body_->world, b->body_->world);
         if (r < 0) r = im.ConvexOverlap(*oa, *ob) ? 1 : 0;
         if (!r) continue;

@@ -8,7 +8,8 @@
 // changed. Every physics step and SyncTransforms check both for every collider. With
 // autoSyncTransforms (the default) every query first re-syncs the colliders registered since
 // the last step and those that moved during the last half second of physics steps, so moving
-// things are seen where they are now. Resting colliders (level geometry) are not checked per
+// things are seen where they are now; the transforms report their changes, so a query costs
+// nothing for what did not move. Resting colliders (level geometry) are not re-synced per
 // query: one that is moved or resized after resting shows from the next physics step or
 // SyncTransforms. Without autoSyncTransforms queries see the state of the last physics step
 // or SyncTransforms call.
@@ -16,7 +17,8 @@
 // Trigger contacts: after each step the overlapping pairs are compared with the previous
 // step's. A pair counts when at least one side is a trigger, at least one side has an
 // attachedRigidbody or is a CapsuleMover, their layers collide (Physics collision matrix),
-// and they do not belong to the same body. OnTriggerEnter/OnTriggerExit(other) go to the
+// they do not belong to the same body, and a component of either object may handle trigger
+// contacts (Component::mayHandleTriggers). OnTriggerEnter/OnTriggerExit(other) go to the
 // active-and-enabled components of both objects, lower registration id first, exits before
 // enters, pairs in registration order. A collider that is disabled, deactivated or
 // destroyed while in a pair sends the exits at once (from its OnDisable).
@@ -91,6 +93,7 @@ private:
     void Unregister(Collider& collider, bool notify = true);
     void MarkBodiesChanged() { bodiesChanged_ = true; }
     void SyncOne(Collider& collider, bool force);
+    void RefreshIfNoLongerDeaf(Collider& collider);
     void StepTriggers();
 
     World& world_;
@@ -101,7 +104,7 @@ private:
     std::vector<unsigned> versions_;
     std::vector<uint64_t> lastMoved_;  // full-sync number at which each last moved
     std::vector<Collider*> fresh_;     // registered since the last full sync
-    std::vector<Collider*> moving_;    // moved during the last kMovingSyncs full syncs
+    TransformChanges changes_;         // followed transforms moved since the last sync
     uint64_t fullSyncs_ = 0;
     uint64_t nextId_ = 1;
     bool bodiesChanged_ = false;

@@ -84,6 +84,19 @@ Bounds MeshRenderer::worldBounds() const {
     return local.Transformed(transform().localToWorldMatrix());
 }
 
+const Bounds& MeshRenderer::WorldBoundsOf(const Mesh& mesh) const {
+    BoundsCache& c = boundsCache_;
+    const Bounds& local = mesh.bounds();
+    const unsigned version = transform().version();
+    if (c.mesh != &mesh || c.version != version || c.local.center != local.center || c.local.extents != local.extents) {
+        c.mesh = &mesh;
+        c.version = version;
+        c.local = local;
+        c.world = local.Transformed(transform().localToWorldMatrix());
+    }
+    return c.world;
+}
+
 void MeshRenderer::OnEnable() { RenderSystem::Of(world()).Register(*this); }
 void MeshRenderer::OnDisable() {
     if (auto* rs = world().FindSystem<RenderSystem>()) rs->Unregister(*this);

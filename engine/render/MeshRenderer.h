@@ -49,11 +49,20 @@ public:
     int layer() const;
     // Mesh bounds in world space.
     Bounds worldBounds() const;
+    // World bounds of the given mesh under this renderer's transform, kept while the
+    // transform's version and the mesh's bounds stay the same (each camera asks every frame).
+    const Bounds& WorldBoundsOf(const Mesh& mesh) const;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    struct BoundsCache {
+        const Mesh* mesh = nullptr;
+        unsigned version = 0;
+        Bounds local, world;
+    };
+    mutable BoundsCache boundsCache_;
     MaterialPropertyBlock block_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
     std::vector<bool> instanced_;

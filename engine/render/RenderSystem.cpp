@@ -26,14 +26,25 @@ struct PassItem {
     float depth;  // distance along the view axis
 };
 
-// Frustum test of a world box against the six planes of a view-projection matrix.
-bool BoxVisible(const Mat4& vp, const Bounds& b) {
-    Mat4 t = glm::transpose(vp);
-    Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (const Vec4& p : planes) {
-        Vec3 n(p);
-        float r = glm::dot(glm::abs(n), b.extents);
-        if (glm::dot(n, b.center) + p.w < -r) return false;
+// The six clip planes of a view-projection matrix, taken once per camera and pass.
+struct Frustum {
+    Vec4 planes[6];
+    Vec3 absNormals[6];
+    explicit Frustum(const Mat4& vp) {
+        Mat4 t = glm::transpose(vp);
+        const Vec4 p[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (int i = 0; i < 6; ++i) {
+            planes[i] = p[i];
+            absNormals[i] = glm::abs(Vec3(p[i]));
+        }
+    }
+};
+
+bool BoxVisible(const Frustum& f, const Bounds& b) {
+    for (int i = 0; i < 6; ++i) {
+        const Vec4& p = f.planes[i];
+        float r = glm::dot(f.absNormals[i], b.extents);
+        if (glm::dot(Vec3(p), b.center) + p.w < -r) return false;
     }
     return true;
 }
@@ -248,7 +259,7 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
     view.settings = &settings;
     view.time = static_cast<float>(world_.time().time);
     backend_->SetView(view);
-    Mat4 vp = view.projection * view.worldToCamera;
+    const Frustum frustum(view.projection * view.worldToCamera);
     const Shader* replacement = replacementPtr.get();
 
     auto& items = scratch.items;
@@ -275,8 +286,8 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
         const Mesh* mesh = r->ResolvedMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Mat4& m = r->transform().localToWorldMatrix();
-        Bounds wb = mesh->bounds().Transformed(m);
-        if (!BoxVisible(vp, wb)) {
+        const Bounds& wb = r->WorldBoundsOf(*mesh);
+        if (!BoxVisible(frustum, wb)) {
             ++building_.culled;
             continue;
         }
@@ -291,7 +302,7 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
     for (const QueuedDraw& q : queued_) {
         if (q.camera ? q.camera != &cam : !(cam.cullingMask & (1u << (q.layer & 31)))) continue;
         Bounds wb = q.mesh->bounds().Transformed(q.matrix);
-        if (!BoxVisible(vp, wb)) continue;
+        if (!BoxVisible(frustum, wb)) continue;
         add(q.mesh.get(), q.subMesh, &q.matrix, q.material.get(), q.block.get(), nullptr, wb);
     }
 

@@ -168,7 +168,10 @@ void AutoplayBot::Update() {
 }
 
 bool AutoplayBot::CloseAd(double now) {
-    if (!adScreen_) adScreen_ = world().FindObjectOfType<engine::platform::AdScreen>(true);
+    if (!adScreen_ && now >= nextAdScreenSearch_) {
+        adScreen_ = world().FindObjectOfType<engine::platform::AdScreen>(true);
+        nextAdScreenSearch_ = now + 1.0;
+    }
     engine::platform::AdScreen* screen = adScreen_.get();
     engine::ui::Button* close = screen ? screen->closeButton() : nullptr;
     if (!screen || !screen->adVisible()) {

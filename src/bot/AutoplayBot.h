@@ -118,6 +118,7 @@ private:
                           bool fleeing) const;
 
     engine::Ref<engine::platform::AdScreen> adScreen_;
+    double nextAdScreenSearch_ = 0.0;  // a scene without an ad screen is searched once a second
     double closeSeenAt_ = -1.0;
     double startSeenAt_ = -1.0;
     bool nextRoleSeek_ = false;  // roles alternate, Hide first

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "sight/RadarVisualizer.h"
 
 using namespace engine;
@@ -38,6 +39,9 @@ void SightFan::Start() {
 }
 
 void SightFan::LateUpdate() {
+    // The meshes only shape what is drawn: with nothing drawn (headless runs, the null
+    // renderer) the rays would be pure cost.
+    if (!engine::render::RenderSystem::Of(world()).isGL()) return;
     if (inSight_ && radar && radar->depthRenderCamera) Rebuild();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // SightFan: gives the sight cone's two renderers meshes that cover only what they can show,
-// rebuilt every frame from rays cast across the cone's opening against walls and doors:
+// rebuilt every drawn frame from rays cast across the cone's opening against walls and doors:
 //   renderer1 (in sight)      a fan from the seeker's eye out to the first wall in every
 //                             direction (never past it, never past the floor's edge);
 //   renderer2 (out of sight)  the strips of the cone's reach that lie behind that first

@@ -35,7 +35,13 @@ struct ColliderBody {
     unsigned version = 0;
     bool synced = false;
     Rigidbody* rigidbody = nullptr;  // cached attachedRigidbody
+    uint64_t hierarchySeen = 0;      // HierarchyChangeCount when it was looked up
     bool mover = false;              // the collider is a CapsuleMover (its type never changes)
+    bool recentlyMoving = false;     // moved within the last few full syncs: re-synced per query
+    // The object's components when they were last all found not to handle trigger contacts
+    // (count and last one: components are only appended); 0 while unknown or some may.
+    size_t deafComponents = 0;
+    const Component* deafLast = nullptr;
 };
 
 struct ColliderAccess {

@@ -168,6 +168,54 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
     return true;
 }
 
+// Squared distance from the segment p + t d, t in [0, 1], to the box [-h, h] (box space).
+// The distance squared is a convex piecewise quadratic in t whose pieces change where the
+// segment crosses a face plane; each piece is minimised in closed form.
+float SegmentBoxDistanceSq(const Vec3& p, const Vec3& d, const Vec3& h) {
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = 0.0f;
+    cuts[n++] = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0.0f) continue;
+        for (float plane : {-h[i], h[i]}) {
+            const float t = (plane - p[i]) / d[i];
+            if (t > 0.0f && t < 1.0f) cuts[n++] = t;
+        }
+    }
+    for (int i = 1; i < n; ++i)  // insertion sort: at most eight values
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    auto distanceSq = [&](float t) {
+        const Vec3 x = p + d * t;
+        const Vec3 out = x - glm::clamp(x, -h, h);
+        return glm::dot(out, out);
+    };
+    float best = distanceSq(0.0f);
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = cuts[k], t1 = cuts[k + 1];
+        if (t1 <= t0) continue;
+        // On this piece each axis is either inside its slab or beyond one fixed face.
+        const Vec3 mid = p + d * (0.5f * (t0 + t1));
+        float num = 0.0f, den = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            float face = mid[i] > h[i] ? h[i] : (mid[i] < -h[i] ? -h[i] : mid[i]);
+            if (face == mid[i]) continue;
+            num += (p[i] - face) * d[i];
+            den += d[i] * d[i];
+        }
+        const float t = den > 0.0f ? std::clamp(-num / den, t0, t1) : t0;
+        best = std::min({best, distanceSq(t), distanceSq(t1)});
+    }
+    return best;
+}
+
+bool CapsuleBox(const WorldShape& capsule, const WorldShape& box) {
+    const Quat inv = glm::conjugate(box.rotation);
+    const Vec3 p = inv * (capsule.center - capsule.axis * capsule.halfSegment - box.center);
+    const Vec3 d = inv * (capsule.axis * (2.0f * capsule.halfSegment));
+    return SegmentBoxDistanceSq(p, d, box.halfExtents) <= capsule.radius * capsule.radius;
+}
+
 void Segment(const WorldShape& s, Vec3& p, Vec3& q) {
     p = s.center - s.axis * s.halfSegment;
     q = s.center + s.axis * s.halfSegment;
@@ -228,7 +276,8 @@ int OverlapShapes(const WorldShape& a, const WorldShape& b) {
         float r = a.radius + b.radius;
         return SegmentSegmentDistanceSq(p1, q1, p2, q2) <= r * r;
     }
-    return -1;  // box with capsule
+    if (a.kind == K::Capsule) return CapsuleBox(a, b);
+    return CapsuleBox(b, a);
 }
 
 }  // namespace engine::physics::detail

@@ -9,7 +9,7 @@ namespace engine::physics::detail {
 bool RayShape(const WorldShape& shape, const Vec3& o, const Vec3& d, float maxT, float& t, Vec3& normal);
 
 // 1 when the shapes touch or overlap, 0 when apart, -1 when the pair has no exact test here
-// (the caller falls back to Bullet's convex tests). Meshes always answer -1.
+// (the caller falls back to Bullet's convex tests): every pair with a mesh.
 int OverlapShapes(const WorldShape& a, const WorldShape& b);
 
 // Squared distance from p to the segment a..b.

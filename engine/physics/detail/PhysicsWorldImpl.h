@@ -3,6 +3,7 @@
 // queries and trigger pass.
 #include <btBulletCollisionCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -12,10 +13,20 @@
 namespace engine::physics {
 
 struct PhysicsWorld::Impl {
+    // Keeps out of the broadphase's pair cache the pairs whose two objects are known not to
+    // handle trigger contacts (the trigger pass would skip them anyway): a crowd's triggers
+    // touching each other and the floor would otherwise be looked up again every step.
+    struct DeafPairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    DeafPairFilter deafPairs;  // outlives the broadphase that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs); }
 
     struct Contact {
         uint64_t a = 0, b = 0;  // registration ids, a < b
@@ -33,15 +44,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Event> events;
     std::vector<Collider*> candidates;
-    // Beside PhysicsWorld::moving_, index for index: the transform of each recently moving
-    // collider and a version its body is known to be synced at. Queries compare these
-    // without touching the colliders or bodies, which keeps the per-query check to one
-    // load per collider.
-    struct MovingEntry {
-        const Transform* transform;
-        unsigned synced;
-    };
-    std::vector<MovingEntry> moving;
+    // The registered colliders of each followed transform (for the per-query sync).
+    std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
     size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
     int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 

@@ -2,7 +2,9 @@
 // synthesised clips and the device back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -164,6 +166,31 @@ TEST(ClipLibraryTest, HoldsEveryBuiltInClipAsShortBoundedSound) {
     }
     EXPECT_NEAR(library.Get(clips::kMusic)->length(), 8.0f, 1e-3f);
     EXPECT_EQ(library.Get(clips::kCoin), AudioClipLibrary().Get(clips::kCoin)) << "made once, shared";
+}
+
+// A registered clip takes the place of a built-in of the same name, whether or not the
+// built-in was fetched before; a new name joins the list.
+TEST(ClipLibraryTest, RegisteredClipsReplaceBuiltInsAndJoinTheNames) {
+    AudioClipLibrary library;
+    auto own = [](const char* name) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = name;
+        c->samples.assign(100, 0.5f);
+        return c;
+    };
+    auto coin = own(clips::kCoin), win = own(clips::kWin), extra = own("extra");
+    library.Get(clips::kWin);
+    library.Register(coin);
+    library.Register(win);
+    library.Register(extra);
+    EXPECT_EQ(library.Get(clips::kCoin), coin) << "never fetched before";
+    EXPECT_EQ(library.Get(clips::kWin), win) << "fetched before";
+    EXPECT_EQ(library.Get("extra"), extra);
+    EXPECT_NE(library.Get(clips::kLose), nullptr);
+    const auto names = library.names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(clips::kCoin)), 1);
+    EXPECT_EQ(names.back(), "extra");
+    EXPECT_NE(AudioClipLibrary().Get(clips::kCoin), coin) << "another library keeps the built-in";
 }
 
 TEST(AudioDeviceTest, AutoPlaysOnTheDeviceWhenOneOpens) {

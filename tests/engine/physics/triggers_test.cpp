@@ -134,6 +134,47 @@ TEST_F(TriggerTest, APickupUsedUpInItsEnterHookTellsTheOtherSideOnlyOfTheExit) {
     EXPECT_EQ(Take(), Log{});
 }
 
+// Pairs whose objects have no component that handles trigger contacts are dropped once the
+// base hooks have shown it; a pair with one that does keeps its events, and so does a pair
+// whose object gains such a component later.
+TEST_F(TriggerTest, PairsNobodyHandlesAreDroppedUntilAHandlerIsAdded) {
+    Box("Crowd", {0, 0, 0}, {2, 2, 2}, "Default", math::kIdentity, true);
+    auto& walker = Sphere("Walker", {10, 0, 0}, 0.5f, "Player").gameObject();
+    walker.AddComponent<Rigidbody>();
+    auto visit = [&](float x) {
+        walker.transform().SetPosition({x, 0, 0});
+        Step();
+        return physics().triggerPairCount();
+    };
+    EXPECT_EQ(visit(0.0f), 1);  // not yet known to be unhandled
+    EXPECT_EQ(visit(10.0f), 0);
+    EXPECT_EQ(visit(0.0f), 0);  // both hooks were the base ones: no longer tracked
+    EXPECT_EQ(visit(10.0f), 0);
+    Record(walker);
+    EXPECT_EQ(visit(0.0f), 1);
+    EXPECT_EQ(Take(), Log{"Walker enter Crowd"});
+    EXPECT_EQ(visit(10.0f), 0);
+    EXPECT_EQ(Take(), Log{"Walker exit Crowd"});
+}
+
+// The same with both objects at rest when the handler comes: the pair was never offered to the
+// trigger pass since they touched, and must still begin.
+TEST_F(TriggerTest, AHandlerAddedAtRestHearsOfAPairThatBeganUnheard) {
+    Box("Crowd", {0, 0, 0}, {2, 2, 2}, "Default", math::kIdentity, true);
+    auto& walker = Sphere("Walker", {10, 0, 0}, 0.5f, "Player").gameObject();
+    walker.AddComponent<Rigidbody>();
+    for (float x : {0.0f, 10.0f, 0.0f, 10.0f, 0.0f}) {  // learns that nobody listens, then touches unheard
+        walker.transform().SetPosition({x, 0, 0});
+        Step();
+    }
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(physics().triggerPairCount(), 0);
+    Record(walker);
+    Step();
+    EXPECT_EQ(Take(), Log{"Walker enter Crowd"});
+    EXPECT_EQ(physics().triggerPairCount(), 1);
+}
+
 TEST_F(TriggerTest, SimultaneousEntersComeInRegistrationOrder) {
     Zone();
     auto& b = Body("B");
