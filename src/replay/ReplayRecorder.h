@@ -29,6 +29,8 @@ public:
     GameMode mode() const { return mode_; }
     bool won() const { return won_; }
     bool recording() const { return recording_; }
+    // World game time of the recorded match's start button (sample time 0).
+    double startWorldTime() const { return start_; }
 
     // Samples every character of the flow's roster now (tests and benchmarks call it
     // directly; LateUpdate calls it on the 30 Hz grid).
