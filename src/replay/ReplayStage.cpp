@@ -16,21 +16,25 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameFlow.h"
 #include "replay/ReplayBuffer.h"
 #include "sight/RadarVisualizer.h"
+#include "sight/SightReveal.h"
 
 using namespace engine;
 
 namespace {
 
 // The raised camera: pitch below the horizon and the margin kept around what it frames.
-constexpr float kCameraPitch = 62.0f;
-constexpr float kFrameMargin = 2.5f;
+constexpr float kCameraPitch = 70.0f;
+constexpr float kFrameMargin = 2.0f;
 constexpr float kMinDistance = 11.0f;
+// The playing camera's distance, which the scene's fog is set for.
+constexpr float kPlayDistance = 20.0f;
 // The aim point sits this far beyond the framed centre, so the scene clears the caption.
 constexpr float kAimBeyond = 1.5f;
-constexpr float kMaxDistance = 48.0f;
+constexpr float kMaxDistance = 60.0f;
 // Recorded speed above which a character shows its run.
 constexpr float kMovingSpeed = 0.6f;
 constexpr float kPlaybackAnimSpeed = 0.5f;
@@ -115,6 +119,9 @@ void ReplayStage::Enter(GameFlow& flow, const ReplayBuffer& ring, float start, f
     savedTimeScale_ = world.time().timeScale;
     world.time().timeScale = 0.0f;
 
+    const render::RenderSettings& look = render::RenderSystem::Of(world).settings;
+    savedFogStart_ = look.fogStartDistance;
+    savedFogEnd_ = look.fogEndDistance;
     if (render::Camera* cam = flow.gameCamera.get()) {
         savedCameraPosition_ = cam->transform().position();
         savedCameraRotation_ = cam->transform().rotation();
@@ -130,6 +137,12 @@ void ReplayStage::Enter(GameFlow& flow, const ReplayBuffer& ring, float start, f
         radarWasActive_ = radar->gameObject().activeSelf();
         if (Seeker* s = flow.characterManager->seeker.get()) radar->SetTarget(s->transform());
         radar->gameObject().SetActive(true);
+        // The cone draws hidden hiders only inside itself and keeps their layer off the
+        // camera; the replay shows them everywhere.
+        if (auto* reveal = radar->gameObject().GetComponent<SightReveal>()) {
+            revealWasEnabled_ = reveal->enabled();
+            reveal->SetEnabled(false);
+        }
     }
 
     if (!trail_) {
@@ -182,16 +195,24 @@ void ReplayStage::AimCamera() {
     }
     if (lo.x > hi.x) return;
     const Vec3 centre = (lo + hi) * 0.5f;
-    const float radius = 0.5f * glm::length(Vec2(hi.x - lo.x, hi.z - lo.z)) + kFrameMargin;
+    const float pitch = glm::radians(kCameraPitch);
+    // Across the screen the x extent must fit the horizontal view; up the screen the z
+    // extent, foreshortened by the pitch, the vertical one.
     const float vHalf = glm::radians(cam->fieldOfView * 0.5f);
     const float hHalf = std::atan(std::tan(vHalf) * std::max(0.1f, cam->aspect()));
-    const float distance = std::clamp(radius / std::sin(std::min(vHalf, hHalf)), kMinDistance, kMaxDistance);
-    const float pitch = glm::radians(kCameraPitch);
+    const float across = 0.5f * (hi.x - lo.x) + kFrameMargin;
+    const float depth = (0.5f * (hi.z - lo.z) + kFrameMargin) * std::sin(pitch);
+    const float distance =
+        std::clamp(std::max(across / std::tan(hHalf), depth / std::tan(vHalf)), kMinDistance, kMaxDistance);
     const Vec3 aim = centre + Vec3(0.0f, 0.0f, kAimBeyond);
     const Vec3 eye = aim + Vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * distance;
     cam->transform().SetPosition(eye);
     cam->transform().LookAt(aim);
     cameraTarget_ = aim;
+    // The fog keeps its look at the new distance.
+    render::RenderSettings& look = render::RenderSystem::Of(*world_).settings;
+    look.fogStartDistance = savedFogStart_ + (distance - kPlayDistance);
+    look.fogEndDistance = savedFogEnd_ + (distance - kPlayDistance);
 }
 
 void ReplayStage::RunPhase(FramePhase phase, World&) {
@@ -296,6 +317,9 @@ void ReplayStage::Leave() {
     World& world = *world_;
     world.Unsubscribe(*this);
     world.time().timeScale = savedTimeScale_;
+    render::RenderSettings& look = render::RenderSystem::Of(world).settings;
+    look.fogStartDistance = savedFogStart_;
+    look.fogEndDistance = savedFogEnd_;
     world_ = nullptr;
     ring_ = nullptr;
     if (!flow_) {
@@ -324,7 +348,10 @@ void ReplayStage::Leave() {
         cam->cullingMask = savedCullingMask_;
     }
     if (CameraFollowPlayer* follow = flow.cameraFollow()) follow->SetEnabled(followWasEnabled_);
-    if (RadarVisualizer* radar = flow.radarForward.get()) radar->gameObject().SetActive(radarWasActive_);
+    if (RadarVisualizer* radar = flow.radarForward.get()) {
+        if (auto* reveal = radar->gameObject().GetComponent<SightReveal>()) reveal->SetEnabled(revealWasEnabled_);
+        radar->gameObject().SetActive(radarWasActive_);
+    }
     if (SceneObject* t = trail_.get()) t->SetActive(false);
     if (SceneObject* r = catchRing_.get()) r->SetActive(false);
     for (auto& r : hiderRings_)

@@ -7,7 +7,7 @@
 // aims the game camera from above over the player and the seeker, keeps the sight cone on
 // the replayed seeker, draws the player's path as a fading trail and rings where the catch
 // happened (Hide) or where the hiders that were not found stood (Seek). Leave restores the
-// camera, the time scale, the animators, the cages and the sight cone as they were.
+// camera, the fog, the time scale, the animators, the cages and the sight cone as they were.
 //
 //   ReplayStage stage;
 //   stage.Enter(flow, recorder.buffer(), recorder.endTime() - 5, recorder.endTime(), recorder.mode());
@@ -82,6 +82,8 @@ private:
     engine::Quat savedCameraRotation_{1, 0, 0, 0};
     uint32_t savedCullingMask_ = 0;
     bool radarWasActive_ = false;
+    bool revealWasEnabled_ = true;
+    float savedFogStart_ = 0.0f, savedFogEnd_ = 0.0f;
     engine::Vec3 cameraTarget_{0.0f};
     // Trail and rings, made at the first Enter and kept hidden between replays.
     engine::Ref<engine::SceneObject> trail_;

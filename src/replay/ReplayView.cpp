@@ -21,14 +21,14 @@ ReplayView& ReplayView::Create(engine::World& world) {
     RectTransform& root = screenkit::FullScreen(canvas.rectTransform(), "Screen");
 
     // Caption and progress along the top.
-    Image& band = screenkit::Pill(root, "Caption", {0.12f, 0.14f, 0.22f, 1.0f}, {0.5f, 1}, {0, -130}, {940, 190});
+    Image& band = screenkit::Pill(root, "Caption", {0.12f, 0.14f, 0.22f, 1.0f}, {0.5f, 1}, {0, -300}, {940, 190});
     band.raycastTarget = false;
     Text& title = screenkit::Title(band.rectTransform(), "Title", "HOW YOU WERE CAUGHT", 64, {0.5f, 0.5f}, {0, 30},
                                    {900, 90});
     Text& sub = screenkit::Label(band.rectTransform(), "Speed", "Last 5 seconds, half speed", 38, {0.5f, 0.5f},
                                  {0, -42}, {900, 60});
     sub.color = {1, 1, 1, 0.8f};
-    Image& track = screenkit::Pill(root, "Progress", pal::kGlass, {0.5f, 1}, {0, -262}, {760, 24});
+    Image& track = screenkit::Pill(root, "Progress", pal::kGlass, {0.5f, 1}, {0, -432}, {760, 24});
     track.raycastTarget = false;
     Image& fill = screenkit::Pill(track.rectTransform(), "Fill", pal::kGold, {0, 0.5f}, {0, 0}, {0, 24});
     fill.rectTransform().pivot = {0, 0.5f};
