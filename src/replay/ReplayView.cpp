@@ -117,7 +117,7 @@ void ReplayView::Update() {
         Close();  // the level went away under the replay
         return;
     }
-    played_ += world().time().unscaledDeltaTime * kPlaybackSpeed;
+    played_ += world().time().unscaledDeltaTime * playbackSpeed;
     Show();
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr float kPlaybackSpeed = 0.5f;   // replay seconds per real second
     static constexpr float kEndHold = 1.2f;         // replay seconds the last frame stays
 
+    // Replay seconds per real second (tests and tools may hurry it).
+    float playbackSpeed = kPlaybackSpeed;
     engine::Ref<GameFlow> flow;
     engine::Ref<ReplayRecorder> recorder;
     engine::Ref<LoseView> loseView;

@@ -11,14 +11,13 @@
 #include <string>
 
 #include "GlTestContext.h"
+#include "ShippedServicesGl.h"
 #include "TestWorld.h"
 #include "bot/AutoplayBot.h"
 #include "characters/CharacterManager.h"
 #include "characters/Hider.h"
 #include "engine/content/ContentFolder.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/services/AdScreen.h"
-#include "engine/platform/services/Services.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/GameScene.h"
@@ -40,9 +39,7 @@ struct PhoneSize {
 class ReplayRender : public ::testing::TestWithParam<PhoneSize> {
 public:
     Image Shoot(const std::string& name) {
-        const std::string path = (gltest::ScreensDir() / (name + "_" + std::to_string(GetParam().width) + "x" +
-                                                std::to_string(GetParam().height) + ".png"))
-                                     .string();
+        const std::string path = shippedgl::PhonePicture(name, GetParam().width, GetParam().height);
         RenderSystem::Of(t.world).RequestScreenshot(path);
         t.Step();
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
@@ -72,14 +69,9 @@ TEST_P(ReplayRender, the_replay_of_a_loss_is_drawn_from_its_start_to_the_catch) 
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));
+    platform::AdScreen& ads = shippedgl::UseShippedServicesWithAds(t.world);
+    if (HasFailure()) return;
     const std::string content = content::ContentFolder::DefaultRoot().string();
-    auto settings = platform::Settings::Load(content + "/settings.json");
-    ASSERT_TRUE(settings);
-    platform::Application::Of(t.world).SetSettings(*settings);
-    auto& services = platform::Services::Of(t.world);
-    services.Configure({.settings = *settings, .contentDirectory = content});
-    services.adSimulator().SetScripted(true);
-    platform::AdScreen& ads = platform::AdScreen::Install(t.world);
 
     UserData::Load(true);
     GameSceneOptions options;
@@ -97,7 +89,7 @@ TEST_P(ReplayRender, the_replay_of_a_loss_is_drawn_from_its_start_to_the_catch) 
 
     // Hide: the bot runs for a while, then the player's hider is caught.
     ASSERT_TRUE(t.RunUntil([&] { return flow->isCountdownPlayingTime; }, 7.0));
-    t.RunFor(7.0);
+    t.RunFor(4.0);
     if (!flow->gameEnd)
         for (auto& h : *flow->characterManager->hiders)
             if (h->isPlayer) h->GetCaught();
@@ -110,6 +102,7 @@ TEST_P(ReplayRender, the_replay_of_a_loss_is_drawn_from_its_start_to_the_catch) 
     t.RunFor(0.1);
     const Image start = Shoot("replay_02_start");
     ReplayView& replay = *flow->replayView;
+    replay.playbackSpeed = 3.0f;  // the same frames, fewer of them drawn
     ASSERT_TRUE(t.RunUntil([&] { return replay.playbackTime() >= replay.endTime(); }, 12.0));
     t.RunFor(0.2);
     const Image caught = Shoot("replay_03_catch");
@@ -117,12 +110,12 @@ TEST_P(ReplayRender, the_replay_of_a_loss_is_drawn_from_its_start_to_the_catch) 
     replay.BackButtonClicked();
     ASSERT_TRUE(flow->loseView->isOpen());
 
-    // Seek: lost at the end of the clock (on one phone: each playback draws 600 frames).
+    // Seek: lost at the end of the clock (on one phone).
     if (size.width != 540) return;
     flow->autoStartMode = GameMode::Seek;
     flow->OnReplay();
     ASSERT_TRUE(t.RunUntil([&] { return !flow->gameEnd && flow->mode == GameMode::Seek; }, 12.0));
-    t.RunFor(8.0);  // past the countdown, into the clock
+    t.RunFor(6.0);  // past the countdown, into the clock
     ASSERT_TRUE(flow->isCountdownPlayingTime);
     flow->minCaughtHiderCount = 7;  // whatever the bot caught, too few
     flow->time = 0.02f;
