@@ -19,12 +19,12 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameFlow.h"
-#include "replay/ReplayView.h"
 #include "engine/platform/services/AdScreen.h"
 #include "engine/ui/Button.h"
+#include "replay/ReplayView.h"
+#include "ui/LoseView.h"
 #include "ui/ShopView.h"
 #include "ui/StartView.h"
-#include "ui/LoseView.h"
 #include "ui/TutorialView.h"
 
 using engine::Vec3;

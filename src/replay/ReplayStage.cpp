@@ -208,7 +208,6 @@ void ReplayStage::AimCamera() {
     const Vec3 eye = aim + Vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * distance;
     cam->transform().SetPosition(eye);
     cam->transform().LookAt(aim);
-    cameraTarget_ = aim;
     // The fog keeps its look at the new distance.
     render::RenderSettings& look = render::RenderSystem::Of(*world_).settings;
     look.fogStartDistance = savedFogStart_ + (distance - kPlayDistance);

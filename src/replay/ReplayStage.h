@@ -43,8 +43,6 @@ public:
     void SetTime(float t) { time_ = t; }
     void Leave();
     bool active() const { return world_ != nullptr; }
-    // The point the raised camera looks at.
-    engine::Vec3 cameraTarget() const { return cameraTarget_; }
 
     void RunPhase(engine::FramePhase phase, engine::World& world) override;
 
@@ -84,7 +82,6 @@ private:
     bool radarWasActive_ = false;
     bool revealWasEnabled_ = true;
     float savedFogStart_ = 0.0f, savedFogEnd_ = 0.0f;
-    engine::Vec3 cameraTarget_{0.0f};
     // Trail and rings, made at the first Enter and kept hidden between replays.
     engine::Ref<engine::SceneObject> trail_;
     std::shared_ptr<engine::render::Mesh> trailMesh_;
