@@ -14,9 +14,14 @@
 //                       switched off, to show what the controllers themselves cost.
 //   BM_HideMatchFrameGL the same match drawn with OpenGL at 540 x 960 (offscreen driver):
 //                       milliseconds per frame and the draw calls of a frame.
+//   BM_HideMatchFrameReplayRecorder/0, /1  the Hide match with the replay's ring recorder
+//                       off and on, side by side; BM_ReplaySampleFrame one 30 Hz sample of
+//                       the seven characters into the ring (the recorder's whole work on
+//                       every second frame at 60 fps).
 // Goals: under 20 microseconds per match frame; 1,000 hiders under 2.5 ms per frame (crowd
 // under 1.8 ms), 4,000 on one tile under 12 ms; from (1000, 1) to (4000, 4) the time grows
-// at most as the count to the power 1.1.
+// at most as the count to the power 1.1; under 2 microseconds per match frame for the replay
+// recorder.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -51,6 +56,7 @@
 #include "level/LevelTemplate.h"
 #include "level/SkinDef.h"
 #include "profile/UserData.h"
+#include "replay/ReplayRecorder.h"
 
 namespace {
 
@@ -353,5 +359,25 @@ void BM_StressArenaControllersOnly(benchmark::State& state) {
     for (auto _ : state) arena->world.Tick(kFrame);
 }
 BENCHMARK(BM_StressArenaControllersOnly)->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_HideMatchFrameReplayRecorder(benchmark::State& state) {
+    engine::World world({.seed = 7});
+    GameFlow* flow = StartHideMatch(world, state);
+    if (!flow) return;
+    if (auto* recorder = flow->gameObject().GetComponent<ReplayRecorder>()) recorder->SetEnabled(state.range(0) != 0);
+    PlayMatchFrames(state, world, *flow, [] {});
+}
+BENCHMARK(BM_HideMatchFrameReplayRecorder)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_ReplaySampleFrame(benchmark::State& state) {
+    engine::World world({.seed = 7});
+    GameFlow* flow = StartHideMatch(world, state);
+    if (!flow) return;
+    auto* recorder = flow->gameObject().GetComponent<ReplayRecorder>();
+    float t = 1000.0f;
+    for (auto _ : state) recorder->SampleFrame(t += 1.0f / 30.0f);
+    state.counters["ring_bytes"] = static_cast<double>(ReplayBuffer::kBytes);
+}
+BENCHMARK(BM_ReplaySampleFrame)->Unit(benchmark::kNanosecond)->Iterations(200000);
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game/GameFlow.h"
 #include "engine/platform/services/AdScreen.h"
 #include "engine/ui/Button.h"
+#include "replay/ReplayView.h"
+#include "ui/LoseView.h"
 #include "ui/ShopView.h"
 #include "ui/StartView.h"
 #include "ui/TutorialView.h"
@@ -125,7 +127,10 @@ void AutoplayBot::Update() {
     GameFlow* f = flow.get();
     const double now = world().time().unscaledTime;
     if (CloseAd(now)) return;  // nothing else can be touched while an advertisement covers the screen
-    if (f) PickRole(*f, now);
+    if (f) {
+        PickRole(*f, now);
+        WatchReplay(*f, now);
+    }
     Character* me = f ? f->playerCharacter() : nullptr;
     if (!me) {
         goal_ = Goal::None;
@@ -165,6 +170,27 @@ void AutoplayBot::Update() {
     // The bot's first push on the stick is the player's first touch: it closes the tutorial.
     if (reading_.touched)
         if (TutorialView* tutorial = f->tutorialView.get(); tutorial && tutorial->isOpen()) tutorial->Close();
+}
+
+void AutoplayBot::WatchReplay(GameFlow& f, double now) {
+    ReplayView* replay = f.replayView.get();
+    LoseView* lose = f.loseView.get();
+    engine::ui::Button* tap = nullptr;
+    if (replay && replay->isOpen()) {
+        if (replay->finished()) tap = replay->buttonBack.get();
+    } else if (!replayWatched_ && lose && lose->isOpen() && lose->buttonSeeHow &&
+               lose->buttonSeeHow->gameObject().activeInHierarchy()) {
+        tap = lose->buttonSeeHow.get();
+    }
+    if (!tap) {
+        replayStepSeenAt_ = -1.0;
+        return;
+    }
+    if (replayStepSeenAt_ < 0.0) replayStepSeenAt_ = now;
+    if (now - replayStepSeenAt_ < settings.replayTapDelay) return;
+    replayStepSeenAt_ = -1.0;
+    if (tap == lose->buttonSeeHow.get()) replayWatched_ = true;
+    tap->onClick.Invoke();
 }
 
 bool AutoplayBot::CloseAd(double now) {

@@ -21,7 +21,9 @@
 //
 // Around the matches it taps as a player would: an advertisement's close control once it
 // shows (after adCloseDelay), and, when the run sets no autoStartMode, Hide and Seek in turn
-// on each start screen (after roleChoiceDelay).
+// on each start screen (after roleChoiceDelay). On its first loss of the run it taps the lose
+// screen's "SEE HOW", watches the replay to its end and taps its back button (each after
+// replayTapDelay), so headless runs show the replay too.
 //
 // What it does not: choose after a match (the match runner picks the next level or the
 // replay), cheat on sight as the seeker (hiders out of its sight are unknown to it beyond the
@@ -74,6 +76,8 @@ struct AutoplayBotSettings {
     float adCloseDelay = 0.6f;
     // Seconds the start screen shows before it picks a role (when the run picks none).
     float roleChoiceDelay = 1.2f;
+    // Seconds of real time before it taps "SEE HOW", and before it leaves the ended replay.
+    float replayTapDelay = 0.8f;
 };
 
 class AutoplayBot : public StickSource {
@@ -107,6 +111,8 @@ private:
     // True while an advertisement covers the screen (its close control is tapped when shown).
     bool CloseAd(double now);
     void PickRole(GameFlow& f, double now);
+    // The first loss's replay: open it, watch it to the end, go back to the lose screen.
+    void WatchReplay(GameFlow& f, double now);
     void AttachToController(Character& me);
     void PlayHider(Hider& me);
     void PlaySeeker(Seeker& me);
@@ -122,6 +128,8 @@ private:
     double closeSeenAt_ = -1.0;
     double startSeenAt_ = -1.0;
     bool nextRoleSeek_ = false;  // roles alternate, Hide first
+    bool replayWatched_ = false;
+    double replayStepSeenAt_ = -1.0;  // when the replay's next tap became due
     StickReading reading_;
     Goal goal_ = Goal::None;
     engine::Ref<Character> character_;  // the player's character the bot drives now

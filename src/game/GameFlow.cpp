@@ -33,6 +33,7 @@
 #include "engine/tween/Tween.h"
 #include "profile/StoreKeys.h"
 #include "profile/UserData.h"
+#include "replay/ReplayView.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
@@ -785,6 +786,7 @@ void GameFlow::OnGameEnd() {
 void GameFlow::CloseResultScreens() {
     if (winView && winView->isOpen()) winView->Close();
     if (loseView && loseView->isOpen()) loseView->Close();
+    if (replayView && replayView->isOpen()) replayView->Close();
 }
 
 void GameFlow::LeaveMatch() {

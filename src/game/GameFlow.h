@@ -63,6 +63,7 @@ class StartView;
 class PlayView;
 class WinView;
 class LoseView;
+class ReplayView;
 class RateView;
 class TutorialView;
 class Celebration;
@@ -109,6 +110,8 @@ public:
     engine::Ref<PlayView> playView;
     engine::Ref<WinView> winView;
     engine::Ref<LoseView> loseView;
+    // The lose screen's replay of the last seconds; closed with the result screens. May be empty.
+    engine::Ref<ReplayView> replayView;
     engine::Ref<RateView> rateView;
     engine::Ref<TutorialView> tutorialView;
     engine::Ref<ShopView> shopView;

@@ -13,6 +13,8 @@
 #include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayView.h"
 #include "services/Tracker.h"
 #include "sight/RadarVisualizer.h"
 #include "sight/SightCone.h"
@@ -145,6 +147,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     WinView& winView = WinView::Create(world);
     winView.startView = &start;
     LoseView& loseView = LoseView::Create(world);
+    ReplayView& replayView = ReplayView::Create(world);
     RateView& rate = RateView::Create(world);
     TutorialView& tutorial = TutorialView::Create(world);
     LoadingView& loading = LoadingView::Create(world);
@@ -182,6 +185,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.playView = &play;
         f.winView = &winView;
         f.loseView = &loseView;
+        f.replayView = &replayView;
         f.rateView = &rate;
         f.tutorialView = &tutorial;
         f.shopView = &shop;
@@ -189,6 +193,15 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
         f.materialOutlineHider = MakePlayerOutlineMaterial();
         f.autoStartMode = options.autoStartMode;
     });
+
+    // The last seconds of every match, for the lose screen's replay.
+    auto& recorder = flowObject.AddComponent<ReplayRecorder>();
+    recorder.flow = &flow;
+    replayView.flow = &flow;
+    replayView.recorder = &recorder;
+    replayView.loseView = &loseView;
+    Ref<ReplayView> replayRef(&replayView);
+    loseView.OnSeeHow = [replayRef] { return replayRef && replayRef->Open(); };
 
     // The start screen's controls.
     Ref<GameFlow> self(&flow);

@@ -6,28 +6,11 @@
 #include "characters/Hider.h"
 #include "characters/LevelController.h"
 #include "characters/Seeker.h"
-#include "control/HiderPlayerController.h"
-#include "control/SeekerPlayerControler.h"
-#include "core/GameLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationData.h"
-#include "engine/physics/Layers.h"
-#include "engine/physics/Physics.h"
 #include "game/GameFlow.h"
-
-namespace {
-
-// The speed multiplier a player controller starts with: above it a speed boost runs.
-constexpr float kPlainSpeedMultiplier = 1.5f;
-
-template <class Controller>
-bool SpeedBoosted(const Character& c) {
-    const auto* controller = c.gameObject().GetComponent<Controller>();
-    return controller && controller->speedMultiplier > kPlainSpeedMultiplier + 1e-4f;
-}
-
-}  // namespace
+#include "trace/CharacterSampler.h"
 
 bool MatchTrace::Open(const std::string& path, GameFlow& flow, uint64_t seed, std::string* error) {
     out_.open(path, std::ios::out | std::ios::trunc);
@@ -83,29 +66,7 @@ void MatchTrace::SampleAll(GameFlow& flow, float time) {
 }
 
 CharacterSample MatchTrace::SampleOf(const Character& c, int8_t id, float time) {
-    CharacterSample s;
-    s.time = time;
-    s.id = id;
-    s.player = c.isPlayer;
-    s.position = c.transform().position();
-    s.heading = engine::math::Repeat360(c.transform().heading());
-    const std::string* skin = nullptr;
-    if (const auto* h = dynamic_cast<const Hider*>(&c)) {
-        s.role = TraceRole::Hider;
-        s.state = static_cast<uint8_t>(static_cast<Hider::State>(h->state));
-        if (!h->canBeCaught) s.boosters |= kTraceInvisible;
-        if (SpeedBoosted<HiderPlayerController>(c)) s.boosters |= kTraceSpeed;
-        skin = &h->id;
-    } else if (const auto* k = dynamic_cast<const Seeker*>(&c)) {
-        s.role = TraceRole::Seeker;
-        s.state = static_cast<uint8_t>(k->state);
-        if (SpeedBoosted<SeekerPlayerControler>(c)) s.boosters |= kTraceSpeed;
-        skin = &k->id;
-    }
-    if (skin) std::strncpy(s.skin, skin->c_str(), sizeof s.skin - 1);
-    using engine::physics::Layers;
-    if (engine::physics::Physics::GetIgnoreLayerCollision(c.gameObject().layer(), Layers::NameToLayer(LayerNames::Wall)))
-        s.boosters |= kTraceWall;
+    CharacterSample s = SampleCharacter(c, id, time);
     // Speed over the ground since this character's previous sample.
     float& last = lastTime_[static_cast<size_t>(id)];
     engine::Vec3& from = lastPosition_[static_cast<size_t>(id)];

@@ -82,6 +82,10 @@ LoseView& LoseView::Create(engine::World& world) {
     Button& skip = screenkit::ButtonAt(card, "BtnSkip", "SKIP LEVEL", pal::kInkSoft, {0.5f, 0}, {0, 120}, {460, 120});
     screenkit::AdBadge(skip);
     Button& next = screenkit::ButtonAt(card, "BtnNext", "NEXT", pal::kGreen, {0.5f, 0}, {0, 120}, {460, 120});
+    // Between the booster offer and replay.
+    Button& seeHow = screenkit::ButtonAt(card, "BtnSeeHow", "SEE HOW", pal::kPurple, {0.5f, 0}, {0, 468}, {460, 110});
+    if (Text* text = screenkit::ButtonLabel(seeHow)) text->fontSize = 50;
+    seeHow.gameObject().SetActive(false);
 
     auto& view = canvas.gameObject().AddComponent<LoseView>();
     view.objectModeHide = &hideGroup.gameObject();
@@ -91,10 +95,12 @@ LoseView& LoseView::Create(engine::World& world) {
     view.boosterButtons = std::move(boosters);
     view.screen = &root.gameObject();
     view.buttonReplay = &replay;
+    view.buttonSeeHow = &seeHow;
     engine::Ref<LoseView> self(&view);
     replay.onClick.AddListener([self] { if (self) self->ReplayButtonClicked(); });
     skip.onClick.AddListener([self] { if (self) self->SkipButtonClicked(); });
     next.onClick.AddListener([self] { if (self) self->NextButtonClicked(); });
+    seeHow.onClick.AddListener([self] { if (self) self->SeeHowButtonClicked(); });
     boosterControls[0]->onClick.AddListener([self] { if (self) self->SpeedUpButtonClicked(); });
     boosterControls[1]->onClick.AddListener([self] { if (self) self->IgnoreWallButtonClicked(); });
     boosterControls[2]->onClick.AddListener([self] { if (self) self->InvisibleButtonClicked(); });
@@ -116,6 +122,7 @@ void LoseView::SetMode(GameMode gameMode, bool canNext) {
 }
 
 void LoseView::Open() {
+    if (buttonSeeHow) buttonSeeHow->gameObject().SetActive(static_cast<bool>(OnSeeHow));
     if (screen) screen->SetActive(true);
     screenkit::ReportScreen("LoseView");
 }
@@ -165,3 +172,8 @@ void LoseView::SkipButtonClicked() { AfterReward(&LoseView::OnSkip, "skip"); }
 void LoseView::SpeedUpButtonClicked() { AfterReward(&LoseView::OnSpeedUp, "speed_up"); }
 void LoseView::IgnoreWallButtonClicked() { AfterReward(&LoseView::OnIgnoreWall, "ignore_wall"); }
 void LoseView::InvisibleButtonClicked() { AfterReward(&LoseView::OnInvisible, "invisible"); }
+
+void LoseView::SeeHowButtonClicked() {
+    auto open = OnSeeHow;  // a copy: the replay may reassign it
+    if (open && open()) Close();
+}

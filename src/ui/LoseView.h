@@ -3,7 +3,8 @@
 // SetMode ({0, 1, 2} in Hide, {0, 1} in Seek: invisibility is never offered to a seeker).
 // Skip and the boosters are paid by a rewarded advertisement (none ready: the toast, the
 // screen stays); replay and next first give the ad manager the chance of an interstitial.
-// Each runs its action (set by the match driver), then closes the screen.
+// Each runs its action (set by the match driver), then closes the screen. "SEE HOW" opens
+// the replay of the last seconds (OnSeeHow) in place of the screen.
 //
 //   lose.OnReplay = [&] { flow.OnReplay(); };
 //   lose.SetMode(GameMode::Seek, /*canNext*/ false); lose.Open();
@@ -25,6 +26,10 @@ public:
     std::function<void()> OnSpeedUp;
     std::function<void()> OnIgnoreWall;
     std::function<void()> OnInvisible;
+    // "SEE HOW": opens the replay of the match's last seconds; true when it opened (the
+    // lose screen then closes until the replay's back button opens it again). The button is
+    // shown only while this is set.
+    std::function<bool()> OnSeeHow;
     engine::Ref<engine::SceneObject> objectModeHide;
     engine::Ref<engine::SceneObject> objectModeSeek;
     engine::Ref<engine::SceneObject> skipButton;
@@ -34,6 +39,7 @@ public:
     // The screen's content, shown while open.
     engine::Ref<engine::SceneObject> screen;
     engine::Ref<engine::ui::Button> buttonReplay;
+    engine::Ref<engine::ui::Button> buttonSeeHow;
 
     static LoseView& Create(engine::World& world);
 
@@ -51,6 +57,7 @@ public:
     void SpeedUpButtonClicked();
     void IgnoreWallButtonClicked();
     void InvisibleButtonClicked();
+    void SeeHowButtonClicked();
 
 private:
     void AfterInterstitial(std::function<void()> LoseView::*action);

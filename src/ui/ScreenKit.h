@@ -1,7 +1,7 @@
 #pragma once
 // ScreenKit: the small builders the game's screens share (a bright casual look: rounded white
 // cards on a soft dim, chunky outlined titles, saturated buttons with a drop shadow, gold
-// coin pills) and the screen-opened report line. Internal to src/ui.
+// coin pills) and the screen-opened report line. For the game's screens (src/ui, src/replay).
 //
 // What it does not: own any screen or state; every builder returns the element it made and
 // the caller keeps the references it needs.

@@ -10,7 +10,9 @@
 #include "bot/AutoplayBot.h"
 #include "bot/MatchPlayer.h"
 #include "engine/platform/services/AdScreen.h"
+#include "replay/ReplayView.h"
 #include "services/AdManager.h"
+#include "ui/LoseView.h"
 #include "ui/RateView.h"
 #include "ui/StartView.h"
 
@@ -93,6 +95,38 @@ TEST_F(AroundMatchesTest, TheRunnerClosesARatingDialogOnceWhileItsInterstitialSh
     step(1.0);
     EXPECT_EQ(closeActions, 1);
     EXPECT_FALSE(flow->rateView->isOpen());
+}
+
+TEST_F(AroundMatchesTest, TheBotWatchesTheReplayOfItsFirstLossOnlyAndTheRunnerGoesOn) {
+    BuildWithAds();
+    AttachAutoplayBot(*flow);
+    MatchPlayer runner(flow, 0);
+    auto step = [&] {
+        t.Step();
+        runner.AfterFrame(t.world);
+    };
+    auto until = [&](const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) step();
+        return done();
+    };
+    auto lose = [&] {
+        flow->OnPlayModeHide();
+        ASSERT_TRUE(until([&] { return flow->isCountdownPlayingTime; }, 600));
+        for (auto& h : *roster().hiders)
+            if (h->isPlayer) h->GetCaught();
+        ASSERT_TRUE(flow->loseView->isOpen());
+    };
+    lose();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return flow->replayView->isOpen(); }, 120)) << "the bot never tapped SEE HOW";
+    ASSERT_TRUE(until([&] { return flow->loseView->isOpen(); }, 60 * 15)) << "the bot never left the replay";
+    EXPECT_FALSE(flow->replayView->isOpen());
+    // The runner replays the level; the bot lets the next loss's replay be.
+    ASSERT_TRUE(until([&] { return !flow->loseView->isOpen() && flow->startView && !flow->gameEnd; }, 600));
+    ASSERT_TRUE(until([&] { return !flow->isPlaying; }, 600));
+    lose();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(until([&] { return flow->replayView->isOpen(); }, 120));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "../services/ServicesFixture.h"
 #include "engine/platform/services/AdScreen.h"
 #include "engine/ui/ui.h"
+#include "replay/ReplayView.h"
 #include "ui/LoseView.h"
 #include "ui/PlayView.h"
 #include "ui/RateView.h"
@@ -104,6 +105,10 @@ TEST_F(BannerTest, NoControlOrTextLiesUnderTheBannerOnAnyScreen) {
     flow->loseView->Open();
     check("lose screen");
     flow->loseView->Close();
+    ASSERT_TRUE(flow->replayView && flow->replayView->Open());  // the match just decided
+    t.Step();
+    check("replay of the last seconds");
+    flow->replayView->Close();
     flow->rateView->Open();
     t.RunFor(0.6);
     check("rating dialog");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GlTestContext.h"
+#include "ShippedServicesGl.h"
 #include "TestWorld.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/input/ScriptedInput.h"
@@ -39,9 +40,7 @@ struct PhoneSize {
 class BannerScreensRender : public ::testing::TestWithParam<PhoneSize> {
 public:
     void Shoot(const std::string& name) {
-        const std::string path = (gltest::ScreensDir() / (name + "_" + std::to_string(GetParam().width) + "x" +
-                                                std::to_string(GetParam().height) + ".png"))
-                                     .string();
+        const std::string path = shippedgl::PhonePicture(name, GetParam().width, GetParam().height);
         RenderSystem::Of(t.world).RequestScreenshot(path);
         t.Step();
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
@@ -71,14 +70,9 @@ TEST_P(BannerScreensRender, screens_with_the_banner_are_drawn_and_the_bought_ski
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));
+    platform::AdScreen& ads = shippedgl::UseShippedServicesWithAds(t.world);
+    if (HasFailure()) return;
     const std::string content = content::ContentFolder::DefaultRoot().string();
-    auto settings = platform::Settings::Load(content + "/settings.json");
-    ASSERT_TRUE(settings);
-    platform::Application::Of(t.world).SetSettings(*settings);
-    auto& services = platform::Services::Of(t.world);
-    services.Configure({.settings = *settings, .contentDirectory = content});
-    services.adSimulator().SetScripted(true);
-    platform::AdScreen& ads = platform::AdScreen::Install(t.world);
 
     UserData::Load(true);
     UserData::current->coin = 240;
