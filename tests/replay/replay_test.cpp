@@ -48,7 +48,9 @@ TEST(ReplayBufferTest, KeepsExactlyTheLastEightSecondsAtThirtyHertz) {
         const ReplayFrame& f = ring[i];
         ASSERT_EQ(f.count, 1);
         EXPECT_FLOAT_EQ(f.samples[0].position.x, f.time) << "frame " << i << " holds another frame's sample";
-        if (i > 0) EXPECT_NEAR(f.time - ring[i - 1].time, 1.0f / 30.0f, 1e-4f) << "a frame is missing at " << i;
+        if (i > 0) {
+            EXPECT_NEAR(f.time - ring[i - 1].time, 1.0f / 30.0f, 1e-4f) << "a frame is missing at " << i;
+        }
     }
 }
 
@@ -271,7 +273,9 @@ TEST_F(ReplayTest, ASeekLossShowsTheLastSecondsOfTheClockAndTheHidersNotFound) {
     EXPECT_EQ(rings, 5) << "one ring under every hider not found";
     view().BackButtonClicked();
     for (auto* r : t.world.FindObjectsOfType<engine::render::MeshRenderer>(true))
-        if (r->gameObject().name() == "ReplayHiderRing") EXPECT_FALSE(r->gameObject().activeSelf());
+        if (r->gameObject().name() == "ReplayHiderRing") {
+            EXPECT_FALSE(r->gameObject().activeSelf());
+        }
 }
 
 TEST_F(ReplayTest, SeeHowSitsClearOfTheLoseScreensOtherControls) {
