@@ -1,8 +1,13 @@
 // hideseek: plays the game in a window, or headless for tests, bots and benchmarks.
+#include <cstdio>
+
 #include "CommandLine.h"
 
 int main(int argc, char** argv) {
-    RunOptions options;
-    if (auto code = ParseCommandLine(argc, argv, options)) return *code;
-    return RunGame(options);
+    const CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!cl.options) {
+        std::fputs(cl.output.c_str(), cl.exitCode == 0 ? stdout : stderr);
+        return cl.exitCode;
+    }
+    return RunGame(*cl.options);
 }

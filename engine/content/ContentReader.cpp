@@ -1,5 +1,7 @@
 #include "engine/content/ContentReader.h"
 
+#include "engine/content/JsonText.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -173,6 +175,18 @@ double JsonCursor::AsDouble(double def, Range range) const {
     return v;
 }
 
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+constexpr const char* kFloatExpected = "expected a number a float can hold (at most about 3.4e38 either way)";
+
+float JsonCursor::Narrow(double v, double def) const {
+    if (v >= -kFloatMax && v <= kFloatMax) return static_cast<float>(v);
+    Error(fmt::format("{}, got {}", kFloatExpected, v));
+    return static_cast<float>(def);
+}
+
+float JsonCursor::AsFloat() const { return Required("a number") ? AsFloat(0.0f) : 0.0f; }
+float JsonCursor::AsFloat(float def) const { return Narrow(AsDouble(def), def); }
+
 int JsonCursor::AsInt() const {
     if (!Required("a whole number")) return 0;
     return AsInt(0);
@@ -248,6 +262,9 @@ bool JsonCursor::Numbers(float* out, const char* expected) const {
         const json& e = (*node_)[i];
         if (!e.is_number()) {
             (*this)[static_cast<size_t>(i)].Error(fmt::format("expected a number, got {}", Describe(e)));
+            good = false;
+        } else if (std::abs(e.get<double>()) > kFloatMax) {
+            (*this)[static_cast<size_t>(i)].Error(fmt::format("{}, got {}", kFloatExpected, e.get<double>()));
             good = false;
         } else {
             out[i] = e.get<float>();
@@ -370,13 +387,8 @@ bool ContentReader::Parse(std::string_view text) {
         return false;
     }
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "parse error"
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        AddError("", "not valid JSON: " + what);
+    if (auto error = ParseJsonText(text, doc)) {
+        AddError(error->path, std::move(error->message));
         return false;
     }
     document_ = std::make_unique<json>(std::move(doc));

@@ -60,10 +60,11 @@ public:
     double AsDouble(double def) const;
     double AsDouble(Range range) const;
     double AsDouble(double def, Range range) const;
-    float AsFloat() const { return static_cast<float>(AsDouble()); }
-    float AsFloat(float def) const { return static_cast<float>(AsDouble(def)); }
-    float AsFloat(Range range) const { return static_cast<float>(AsDouble(range)); }
-    float AsFloat(float def, Range range) const { return static_cast<float>(AsDouble(def, range)); }
+    // A number beyond what a float holds (about 3.4e38 either way) is an error too.
+    float AsFloat() const;
+    float AsFloat(float def) const;
+    float AsFloat(Range range) const { return Narrow(AsDouble(range), range.min); }
+    float AsFloat(float def, Range range) const { return Narrow(AsDouble(def, range), def); }
     int AsInt() const;                    // a whole number in the 32-bit range
     int AsInt(int def) const;
     int AsInt(Range range) const;
@@ -103,6 +104,7 @@ private:
     JsonCursor(ContentReader* reader, const nlohmann::json* node, std::string path)
         : reader_(reader), node_(node), path_(std::move(path)) {}
     bool Required(const char* expected) const;  // records "missing (expected ...)"
+    float Narrow(double v, double def) const;    // v as a float, or def with an error
     template <int N>
     bool Numbers(float* out, const char* expected) const;
 

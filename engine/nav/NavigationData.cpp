@@ -42,6 +42,10 @@ void NavGeometry::AddBox(const Vec3& center, const Vec3& size) {
 
 namespace {
 
+// Bounds of the voxel grid a build may make (16.8 million cells is far beyond any level).
+constexpr double kMaxGridSide = 8192;
+constexpr double kMaxGridCells = 4096.0 * 4096.0;
+
 // Collects Recast's own error messages so a failed step can say why.
 class BuildContext : public rcContext {
 public:
@@ -133,10 +137,14 @@ struct NavBuilder {
         cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
         rcVcopy(cfg.bmin, bmin);
         rcVcopy(cfg.bmax, bmax);
+        // Sized in doubles first: a grid beyond int (or beyond memory) is refused, not overflowed.
+        const double cellsX = (double(bmax[0]) - bmin[0]) / cfg.cs, cellsZ = (double(bmax[2]) - bmin[2]) / cfg.cs;
+        if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide && cellsX * cellsZ <= kMaxGridCells) ||
+            (bmax[1] - bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT)
+            return fail(fmt::format("geometry of {:.0f} x {:.0f} cells is too large for cell size {} (at most {} cells a "
+                                    "side and {} in all)",
+                                    cellsX, cellsZ, cfg.cs, kMaxGridSide, kMaxGridCells));
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-        if (cfg.width > 0xfffe || cfg.height > 0xfffe || (bmax[1] - bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT)
-            return fail(fmt::format("geometry of {} x {} cells is too large for cell size {}", cfg.width,
-                                    cfg.height, cfg.cs));
 
         BuildContext ctx;
         Heightfields hf;

@@ -31,14 +31,11 @@ std::string Printable(std::string_view url) {
     return out;
 }
 
-bool IdChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
-}
-
 }  // namespace
 
-UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allowedHosts) {
+UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allowedHosts, std::string_view appId) {
     if (url.empty()) return Refuse("the link is empty");
+    if (url.size() > kMaxUrlLength) return Refuse(fmt::format("the link is longer than {} characters", kMaxUrlLength));
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u >= 0x7f) return Refuse("the link holds spaces, control or non-ASCII characters");
@@ -50,12 +47,11 @@ UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allo
     std::string_view rest = url.substr(colon + 1);
 
     if (EqualsNoCase(scheme, "market")) {
+        // This application's own store page and nothing else: no other app, no more query.
         constexpr std::string_view kDetails = "//details?id=";
         if (rest.substr(0, kDetails.size()) != kDetails) return Refuse("only market://details?id=... store links open");
-        std::string_view id = rest.substr(kDetails.size());
-        id = id.substr(0, id.find('&'));
-        if (id.empty() || !std::all_of(id.begin(), id.end(), IdChar))
-            return Refuse("the store link's id is not an application identifier");
+        const std::string_view id = rest.substr(kDetails.size());
+        if (appId.empty() || id != appId) return Refuse("the store link is not this application's page");
         return {true, ""};
     }
     if (!EqualsNoCase(scheme, "https")) return Refuse("only https: and market: links open");
@@ -65,9 +61,7 @@ UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allo
     if (authority.find('@') != std::string_view::npos) return Refuse("the link carries a user name");
     std::string_view host = authority;
     if (const size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
-        const std::string_view port = authority.substr(portColon + 1);
-        if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return Refuse("the link's port is not a number");
+        if (authority.substr(portColon + 1) != "443") return Refuse("an https link may name no port but 443");
         host = authority.substr(0, portColon);
     }
     if (host.empty()) return Refuse("the https link has no host");
@@ -100,7 +94,7 @@ NetworkReachability Application::internetReachability() const {
 }
 
 bool Application::OpenURL(std::string_view url) {
-    const UrlCheck check = CheckOpenUrl(url, settings_.GetList("openUrlAllowedHosts"));
+    const UrlCheck check = CheckOpenUrl(url, settings_.GetList("openUrlAllowedHosts"), identifier());
     if (!check.allowed) {
         Log::Warn("OpenURL refused \"{}\": {}", Printable(url), check.reason);
         return false;

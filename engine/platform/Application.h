@@ -26,11 +26,14 @@ struct UrlCheck {
     bool allowed = false;
     std::string reason;  // why it was refused ("" when allowed)
 };
-// Allowed: "https://<host>[:port][/...]" with the host exactly one of `allowedHosts` (case
-// aside; no user name part), and the store's details link "market://details?id=<id>".
-// Everything else is refused: other schemes (http, javascript, file, ...), other hosts, hosts
-// that merely start or end like an allowed one, spaces, control characters, backslashes.
-UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allowedHosts);
+// Allowed: "https://<host>[:443][/...]" with the host exactly one of `allowedHosts` (case
+// aside; no user name part), and this application's store page "market://details?id=<appId>"
+// exactly (no other application, no further query). Everything else is refused: other
+// schemes (http, javascript, file, ...), other hosts, hosts that merely start or end like an
+// allowed one, other ports, links longer than kMaxUrlLength, spaces, control characters,
+// backslashes.
+inline constexpr size_t kMaxUrlLength = 2048;
+UrlCheck CheckOpenUrl(std::string_view url, const std::vector<std::string>& allowedHosts, std::string_view appId);
 
 struct LoopOptions {
     // Frames to run; 0 runs until the world is asked to quit.
@@ -72,7 +75,8 @@ public:
     void ForceInternetReachability(NetworkReachability r) { forcedReachability_ = static_cast<int>(r); }
 
     // Hands the link to the system browser or store when CheckOpenUrl allows it with the hosts
-    // of setting "openUrlAllowedHosts"; refuses and logs otherwise. True when handed over.
+    // of setting "openUrlAllowedHosts" and the application identifier; refuses and logs
+    // otherwise. True when handed over.
     bool OpenURL(std::string_view url);
     // Replaces what receives allowed links (SDL_OpenURL by default): tests, headless runs.
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }

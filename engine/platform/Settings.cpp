@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine::platform {
@@ -72,10 +73,9 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string* err
 
 std::optional<Settings> Settings::Parse(std::string_view json, const std::string& source, std::string* error) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(error, fmt::format("{}: not valid JSON: {}", source, e.what()));
+    if (auto bad = content::ParseJsonText(json, doc)) {
+        Fail(error, bad->path.empty() ? fmt::format("{}: {}", source, bad->message)
+                                      : fmt::format("{}: {}: {}", source, bad->path, bad->message));
         return std::nullopt;
     }
     if (!doc.is_object()) {

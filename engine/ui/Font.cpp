@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/FontCheck.h"
 
 namespace engine::ui {
 
@@ -31,20 +32,25 @@ struct Font::Impl {
 
     Impl() { std::fill(std::begin(advance), std::end(advance), kUnknown); }
     float Scale(float size) const { return size / static_cast<float>(ascent - descent); }
+    // The glyph of a codepoint; the font's "missing" glyph 0 when its map names one it lacks.
+    int GlyphIndex(uint32_t cp) const {
+        const int g = cp > 0x10ffff ? 0 : stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        return g < 0 || g >= info.numGlyphs ? 0 : g;
+    }
     int AdvanceUnits(uint32_t cp) {
         if (cp < kCached && advance[cp] != kUnknown) return advance[cp];
         int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
+        stbtt_GetGlyphHMetrics(&info, GlyphIndex(cp), &adv, &lsb);
         if (cp < kCached) advance[cp] = static_cast<int16_t>(adv);
         return adv;
     }
     int KernUnits(uint32_t a, uint32_t b) {
         if (a < kCached && b < kCached) {
             int16_t& k = kern[a * kCached + b];
-            if (k == kUnknown) k = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b)));
+            if (k == kUnknown) k = static_cast<int16_t>(stbtt_GetGlyphKernAdvance(&info, GlyphIndex(a), GlyphIndex(b)));
             return k;
         }
-        return stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
+        return stbtt_GetGlyphKernAdvance(&info, GlyphIndex(a), GlyphIndex(b));
     }
 };
 
@@ -62,9 +68,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     font->path_ = path;
     auto& d = font->impl_->data;
     d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d.data(), offset))
-        return fail("\"" + path + "\" is not a TrueType font");
+    // The glyph reader trusts the font's offsets; check them all before it sees the file.
+    if (std::string why = CheckFontTables(d.data(), d.size()); !why.empty())
+        return fail("\"" + path + "\" is not a usable TrueType font (" + why + ")");
+    if (!stbtt_InitFont(&font->impl_->info, d.data(), 0)) return fail("\"" + path + "\" is not a TrueType font");
     stbtt_GetFontVMetrics(&font->impl_->info, &font->impl_->ascent, &font->impl_->descent, &font->impl_->lineGap);
     return font;
 }
@@ -152,13 +159,20 @@ const GlyphInfo& Font::Glyph(GlyphAtlas& atlas, uint32_t cp) {
     slot->baked = true;
 
     const float scale = impl_->Scale(atlas.bakeSize);
+    const int glyph = impl_->GlyphIndex(cp);
     int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
     slot->advance = adv * scale;
     const int pad = static_cast<int>(atlas.spread);
     const float distScale = 127.0f / atlas.spread;  // 0.5 at the edge, 0 at `spread` outside
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 - x0 > atlas.width_ || y1 - y0 > atlas.height_) {  // a glyph far larger than its em: not drawn
+        Log::Warn("ui: the glyph of U+{:04X} in {} is larger than the atlas; it is not drawn", cp, path_);
+        return *slot;
+    }
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, scale, static_cast<int>(cp), pad, 128, distScale, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, scale, glyph, pad, 128, distScale, &w, &h, &xoff, &yoff);
     if (!sdf) {  // blank glyph (space)
         slot->valid = true;
         return *slot;

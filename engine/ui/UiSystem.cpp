@@ -310,17 +310,27 @@ std::string UiSystem::fontPath() const {
 bool UiSystem::LoadFont(std::string* error) {
     const std::string path = fontPath();
     if (font_ && font_->path() == path) return true;
+    if (font_ && fontTried_ == path) {  // already fell back from this path
+        if (error) *error = fontError_;
+        return true;
+    }
     std::string why;
     font_ = Font::Load(path, &why);
     if (font_) return true;
-    std::string message = fmt::format(
-        "ui: {}; labels are not drawn. Set the font with UiSystem::SetFontPath or the environment variable {} "
-        "to a TrueType (.ttf) file (default {})",
-        why, kFontEnvVar, kDefaultFontPath);
-    if (fontTried_ != path) Log::Error("{}", message);
+    // A missing or damaged chosen font: draw with the packaged one.
+    std::string packagedWhy;
+    if (path != kDefaultFontPath) font_ = Font::Load(kDefaultFontPath, &packagedWhy);
+    fontError_ = fmt::format(
+        "ui: {}; {}. Set the font with UiSystem::SetFontPath or the environment variable {} to a TrueType (.ttf) "
+        "file (default {})",
+        why,
+        font_ ? "drawing with the packaged font instead"
+              : "labels are not drawn" + (packagedWhy.empty() ? "" : " (the packaged font: " + packagedWhy + ")"),
+        kFontEnvVar, kDefaultFontPath);
+    if (fontTried_ != path) Log::Error("{}", fontError_);
     fontTried_ = path;
-    if (error) *error = message;
-    return false;
+    if (error) *error = fontError_;
+    return font_ != nullptr;
 }
 
 Font* UiSystem::defaultFont() {

@@ -66,7 +66,8 @@ public:
     std::string fontPath() const;
     // The default font, loaded on first use; nullptr (error logged once) when it cannot load.
     Font* defaultFont();
-    // Loads the default font now; false with the message in *error (also logged).
+    // Loads the default font now. A missing or damaged chosen font falls back to the packaged
+    // one: true, with what went wrong in *error (also logged once). False when no font loads.
     bool LoadFont(std::string* error = nullptr);
 
     // --- Drawing ---
@@ -115,6 +116,7 @@ private:
     std::string fontPathSetting_;
     std::shared_ptr<Font> font_;
     std::string fontTried_;  // path of the last failed load (logged once)
+    std::string fontError_;  // what went wrong with it
     bool fontFailed_ = false;  // defaultFont gave up until the next SetFontPath
     DrawList drawList_;
     std::unique_ptr<UiRenderer> renderer_;

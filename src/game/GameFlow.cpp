@@ -609,7 +609,7 @@ void GameFlow::ShowBalance() {
 
 void GameFlow::CreditCoins(int value) {
     if (!UserData::current) UserData::Load(false);
-    UserData::current->coin += value;
+    UserData::current->AddCoins(value);
     matchCoins_ += value;
     ShowBalance();
     RunReport::Emit("coins", {{"value", value}, {"balance", UserData::current->coin}});
@@ -834,7 +834,7 @@ void GameFlow::OnNext() {
     CloseResultScreens();
     OnGameEnd();
     if (!UserData::current) UserData::Load(false);
-    UserData::current->level += 1;
+    UserData::current->AdvanceLevel();
     const int played = level() - 1;
     engine::Ref<GameFlow> self(this);
     auto next = [self] {
@@ -863,7 +863,7 @@ void GameFlow::OnSkip() {
     CloseResultScreens();
     OnGameEnd();
     if (!UserData::current) UserData::Load(false);
-    UserData::current->level += 1;
+    UserData::current->AdvanceLevel();
     isReplay = false;
     ClearLevel();
     LoadLevel();

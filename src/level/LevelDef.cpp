@@ -45,6 +45,9 @@ Vec3 PositiveSize(const JsonCursor& c, float maxHeight) {
     if (c.IsPresent() && c.IsArray() && c.size() == 3) {
         c.Expect(s.x > 0 && s.y > 0 && s.z > 0, fmt::format("expected 3 sizes above 0, got [{}, {}, {}]", s.x, s.y, s.z));
         c.Expect(s.y <= maxHeight, fmt::format("expected a height of at most {}, got {}", maxHeight, s.y));
+        c.Expect(s.x <= LevelDef::kMaxPieceSize && s.z <= LevelDef::kMaxPieceSize,
+                 fmt::format("expected a width and depth of at most {}, got [{}, {}, {}]", LevelDef::kMaxPieceSize, s.x,
+                             s.y, s.z));
     }
     return s;
 }
@@ -109,7 +112,9 @@ LevelDef ReadLevelDef(const JsonCursor& root, const std::string& defaultName) {
         JsonCursor size = c["size"];
         w.size = size.AsVec2();
         if (size.IsPresent() && size.IsArray() && size.size() == 2)
-            size.Expect(w.size.x > 0 && w.size.y > 0, fmt::format("expected 2 sizes above 0, got [{}, {}]", w.size.x, w.size.y));
+            size.Expect(w.size.x > 0 && w.size.y > 0 && w.size.x <= LevelDef::kMaxPieceSize && w.size.y <= LevelDef::kMaxPieceSize,
+                        fmt::format("expected 2 sizes above 0 and at most {}, got [{}, {}]", LevelDef::kMaxPieceSize,
+                                    w.size.x, w.size.y));
         w.rotation = Heading(c["rotation"]);
         d.water.push_back(w);
     }

@@ -114,6 +114,9 @@ struct LevelDef {
     // Walls and doors must stay below the navigation clearance (1.6) so that nothing is
     // walkable inside or on top of them.
     static constexpr float kMaxObstacleHeight = 1.5f;
+    // Width and depth of any one piece (wall, door, platform, ramp, water): twice the widest
+    // floor, which keeps the level and its navigation grid bounded.
+    static constexpr float kMaxPieceSize = 120.0f;
 };
 
 // Reads one level from a parsed file. Every problem is recorded on the cursor's reader with

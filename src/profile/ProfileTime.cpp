@@ -42,7 +42,12 @@ std::optional<ProfileTime::WallTime> ProfileTime::Parse(std::string_view text) {
         return std::nullopt;
     year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    return WallTime{sys_days{ymd} + hours{h} + minutes{mi} + seconds{s}};
+    // Worked out in whole seconds, which hold any four-digit year; the clock's own ticks
+    // cover only about 1678 to 2262, and a time outside that would overflow them.
+    const sys_seconds t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s};
+    if (t < floor<seconds>(WallTime::min()) + seconds{1} || t > floor<seconds>(WallTime::max()) - seconds{1})
+        return std::nullopt;
+    return time_point_cast<WallTime::duration>(t);
 }
 
 ProfileTime::WallTime ProfileTime::Now() {

@@ -17,7 +17,8 @@ struct ProfileTime {
     // Whole seconds in the form above (the fraction is dropped).
     static std::string Format(WallTime t);
     // The time a Format text stands for; nothing for any other text (other forms, out-of-range
-    // dates such as February 30th, trailing characters).
+    // dates such as February 30th, trailing characters, years the clock cannot hold: before
+    // 1678 or after 2261).
     static std::optional<WallTime> Parse(std::string_view text);
     static WallTime Now();
     // Whether the two times fall on different UTC calendar dates.

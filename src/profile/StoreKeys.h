@@ -15,8 +15,11 @@ struct StoreKeys {
     // text: the player profile as compact JSON (UserData::Save writes, UserData::Load reads).
     static constexpr const char* user_data = "user_data";
     // text: a stored profile that could not be read, kept so it can be recovered by hand
-    // (UserData::Load writes it before starting a new profile; nothing reads it).
+    // (UserData::Load writes it before starting a new profile; nothing reads it). Later ones
+    // go to "user_data_corrupt_2" up to "user_data_corrupt_<kKeptUnreadableProfiles>"; when
+    // all are taken the last is replaced.
     static constexpr const char* user_data_corrupt = "user_data_corrupt";
+    static constexpr int kKeptUnreadableProfiles = 10;
     // int: 1 = music on, 0 = off (settings toggle writes; start-up and settings read).
     static constexpr const char* music = "music";
     // int: 1 = sound effects on, 0 = off.

@@ -45,6 +45,14 @@ public:
     void Int(const char* key, int& out) {
         if (const Json* v = Find(key)) ReadInt(*v, Path(key), out);
     }
+    // A whole number clamped into [lo, hi].
+    void Int(const char* key, int& out, int lo, int hi) {
+        const Json* v = Find(key);
+        if (!v || !ReadInt(*v, Path(key), out) || (out >= lo && out <= hi)) return;
+        const int clamped = std::clamp(out, lo, hi);
+        engine::Log::Warn("Saved profile: \"{}\" is {}, outside [{}, {}]; it becomes {}", Path(key), out, lo, hi, clamped);
+        out = clamped;
+    }
     void Bool(const char* key, bool& out) {
         const Json* v = Find(key);
         if (!v) return;
@@ -181,6 +189,19 @@ void EnsureDefaultSkin(std::vector<std::string>& unlocked, std::optional<std::st
     }
 }
 
+// Stores an unreadable profile under the first free of user_data_corrupt, user_data_corrupt_2,
+// ... so earlier kept copies survive; when all are taken the last one is replaced.
+std::string KeepUnreadable(engine::store::KeyValueStore& store, const std::string& text) {
+    std::string key = StoreKeys::user_data_corrupt;
+    for (int n = 2; store.HasKey(key) && n <= StoreKeys::kKeptUnreadableProfiles; ++n)
+        key = StoreKeys::user_data_corrupt + std::string("_") + std::to_string(n);
+    if (store.HasKey(key))
+        engine::Log::Warn("Saved profile: all {} places for unreadable profiles are taken; \"{}\" is replaced",
+                          StoreKeys::kKeptUnreadableProfiles, key);
+    store.SetString(key, text);
+    return key;
+}
+
 }  // namespace
 
 UserData::UserData() : name("Me") {}
@@ -226,14 +247,14 @@ std::optional<UserData> UserData::FromJson(const std::string& text) {
     UserData u;
     FieldReader r(j, "");
     r.Time("activeTime", u.activeTime);
-    r.Int("activeCount", u.activeCount);
+    r.Int("activeCount", u.activeCount, 0, kMaxCount);
     r.Text("name", u.name);
-    r.Int("level", u.level);
-    r.Int("coin", u.coin);
-    r.Int("dayActive", u.dayActive);
-    r.Int("session", u.session);
-    r.Int("fullAdsCount", u.fullAdsCount);
-    r.Int("rewardAdsCount", u.rewardAdsCount);
+    r.Int("level", u.level, 1, kMaxLevel);
+    r.Int("coin", u.coin, 0, kMaxCoins);
+    r.Int("dayActive", u.dayActive, 0, kMaxCount);
+    r.Int("session", u.session, 0, kMaxCount);
+    r.Int("fullAdsCount", u.fullAdsCount, 0, kMaxCount);
+    r.Int("rewardAdsCount", u.rewardAdsCount, 0, kMaxCount);
     r.Bool("removedAds", u.removedAds);
     r.Bool("rated", u.rated);
     r.Text("lastActiveTime", u.lastActiveTime);
@@ -269,11 +290,11 @@ bool UserData::Load(bool forceReload) {
         } else {
             // Keep the unreadable record so the player's progress can still be recovered;
             // the next save replaces "user_data" with the new profile.
-            store.SetString(StoreKeys::user_data_corrupt, text);
+            const std::string kept = KeepUnreadable(store, text);
             engine::Log::Error(
                 "Saved profile under \"{}\" is not a readable JSON object ({} characters); it is kept under \"{}\" "
                 "and a new profile starts",
-                StoreKeys::user_data, text.size(), StoreKeys::user_data_corrupt);
+                StoreKeys::user_data, text.size(), kept);
         }
     }
     if (!loaded) loaded = std::make_shared<UserData>();
@@ -292,17 +313,23 @@ void UserData::Save() {
     store.Flush();  // logs its own failure; the write stays pending for the next flush
 }
 
+void UserData::AddCoins(int delta) {
+    coin = static_cast<int>(std::clamp<int64_t>(int64_t{coin} + delta, 0, kMaxCoins));
+}
+
+void UserData::AdvanceLevel() { level = std::clamp(level, 0, kMaxLevel - 1) + 1; }
+
 void UserData::OnBeforeSerialize() { lastActiveTime = ProfileTime::Format(ProfileTime::Now()); }
 
 void UserData::OnAfterDeserialize() {
     isDifferentDayFromLastSession = false;
-    session += 1;
+    session = std::min(session, kMaxCount - 1) + 1;
 
     std::optional<WallTime> last = lastActiveTime ? ProfileTime::Parse(*lastActiveTime) : std::nullopt;
     if (last) {
         if (ProfileTime::DifferentUtcDay(ProfileTime::Now(), *last)) {
             isDifferentDayFromLastSession = true;
-            dayActive += 1;  // one step however many days have passed
+            dayActive = std::min(dayActive, kMaxCount - 1) + 1;  // one step however many days have passed
         }
     } else if (dayActive == 0) {
         dayActive = 1;  // first launch, or no readable previous date

@@ -17,7 +17,7 @@
 //     is kept under StoreKeys::user_data_corrupt with an error logged, then a new profile
 //     starts; missing members take the constructor's values; unknown members are ignored;
 //     a member of the wrong type (or a list element of the wrong type) takes its default
-//     with a warning.
+//     with a warning; a number outside its bounds (below) is clamped into them with a warning.
 //
 // What it does not do
 //   - No saving on its own (level changes, purchases and rewards rely on the triggers above).
@@ -65,6 +65,17 @@ public:
     std::vector<std::string> unlockSeekerIds;       // unlocked seeker skins, in unlock order
     std::vector<RewardedAdCounter> rewardedAdCounters;  // kept; nothing uses the entries
     TempData tempData;                              // kept; nothing uses it
+
+    // Bounds of the stored numbers. A stored value outside them is clamped on load with a
+    // warning, and the game's own arithmetic saturates at them, so no sum can overflow.
+    static constexpr int kMaxLevel = 1'000'000;
+    static constexpr int kMaxCoins = 2'147'483'647;  // the whole positive int range
+    static constexpr int kMaxCount = 2'147'483'647;  // activeCount, dayActive, session, ad counts
+
+    // Coins added (negative: spent), kept within [0, kMaxCoins].
+    void AddCoins(int delta);
+    // One level up, at most kMaxLevel.
+    void AdvanceLevel();
 
     // Not stored. Set by Load: this launch is on another UTC day than the last save.
     bool isDifferentDayFromLastSession = false;

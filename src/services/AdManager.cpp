@@ -158,7 +158,7 @@ void AdManager::ShowInterstitialAd(Action ClosedEvent, Action SucceededEvent, Ac
 void AdManager::CountInterstitial() {
     if (!UserData::current) return;
     UserData& profile = *UserData::current;
-    const int n = ++profile.fullAdsCount;
+    const int n = profile.fullAdsCount = std::min(profile.fullAdsCount, UserData::kMaxCount - 1) + 1;
     if (n > kCountedAds) return;
     if (profile.session == 1) AppEventTracker::PushEvent_FullAds_Session(1, n);
     if (profile.dayActive == 1) AppEventTracker::PushEvent_FullAds_DayActive(1, n);
@@ -221,7 +221,7 @@ void AdManager::ShowRewardedAd(Action succeededEvent, Action failedEvent) {
 void AdManager::CountReward() {
     if (!UserData::current) return;
     UserData& profile = *UserData::current;
-    const int n = ++profile.rewardAdsCount;
+    const int n = profile.rewardAdsCount = std::min(profile.rewardAdsCount, UserData::kMaxCount - 1) + 1;
     if (n > kCountedAds) return;
     if (profile.session == 1) AppEventTracker::PushEvent_RewardedAds_Session(1, n);
     if (profile.dayActive == 1) AppEventTracker::PushEvent_RewardedAds_DayActive(1, n);

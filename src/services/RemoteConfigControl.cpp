@@ -90,9 +90,9 @@ void RemoteConfigControl::FetchComplete(const engine::platform::FetchResult& fet
 
 void RemoteConfigControl::RefrectProperties() {
     auto& service = Service(world());
-    interstitialAds_Interval = static_cast<int>(service.GetValue(StoreKeys::interstitialAds_Interval).LongValue());
-    interstitialAds_MinLevel = static_cast<int>(service.GetValue(StoreKeys::interstitialAds_MinLevel).LongValue());
-    taichi_Threshold = static_cast<float>(service.GetValue(StoreKeys::taichi_Threshold).DoubleValue());
+    interstitialAds_Interval = CheckedInterval(service.GetValue(StoreKeys::interstitialAds_Interval).LongValue());
+    interstitialAds_MinLevel = CheckedMinLevel(service.GetValue(StoreKeys::interstitialAds_MinLevel).LongValue());
+    taichi_Threshold = CheckedThreshold(service.GetValue(StoreKeys::taichi_Threshold).DoubleValue());
     levelRateData = service.GetValue(StoreKeys::levelRateData).StringValue();
     ParseRateLevelData();
 
@@ -104,6 +104,27 @@ void RemoteConfigControl::RefrectProperties() {
 
     SaveData();
     isDataFetched = true;
+}
+
+namespace {
+template <class T, class D>
+D InRangeOr(T value, T lo, T hi, D def, const char* key) {
+    if (value >= lo && value <= hi) return static_cast<D>(value);  // false for NaN too
+    engine::Log::Warn("Remote value {} = {} is outside [{}, {}]; using the default {}", key, value, lo, hi, def);
+    return def;
+}
+}  // namespace
+
+int RemoteConfigControl::CheckedInterval(int64_t value) {
+    return InRangeOr<int64_t>(value, 0, kMaxInterval, StoreDefaults::interstitialAds_Interval, StoreKeys::interstitialAds_Interval);
+}
+
+int RemoteConfigControl::CheckedMinLevel(int64_t value) {
+    return InRangeOr<int64_t>(value, 1, kMaxMinLevel, StoreDefaults::interstitialAds_MinLevel, StoreKeys::interstitialAds_MinLevel);
+}
+
+float RemoteConfigControl::CheckedThreshold(double value) {
+    return InRangeOr<double>(value, 0.0, kMaxThreshold, StoreDefaults::taichi_Threshold, StoreKeys::taichi_Threshold);
 }
 
 void RemoteConfigControl::ParseRateLevelData() {

@@ -59,6 +59,15 @@ public:
     // Rebuilds rateLevels from levelRateData: every piece between '|' must be a whole number,
     // else the list is 3, 10, 20 (an empty text, a trailing '|' or a letter give that list).
     static void ParseRateLevelData();
+
+    // Ranges of the remote values. A value outside its range (or not finite) falls back to
+    // the default with a warning, so a bad remote setting cannot flood or stop the adverts.
+    static constexpr int64_t kMaxInterval = 86'400;      // seconds, from 0
+    static constexpr int64_t kMaxMinLevel = 1'000'000;   // from 1
+    static constexpr double kMaxThreshold = 1'000.0;     // dollars, from 0
+    static int CheckedInterval(int64_t value);
+    static int CheckedMinLevel(int64_t value);
+    static float CheckedThreshold(double value);
     // Writes "interstitialAds_Interval", "taichi_Threshold" and "levelRateData" to the store
     // (the minimum level is not written; flushing is left to the profile's saves).
     void SaveData();

@@ -112,8 +112,8 @@ void DebugView::LoadMap() {
     UserData* profile = UserData::current.get();
     const std::optional<int> level = inputField ? WholeNumber(inputField->text()) : std::nullopt;
     // Levels count from 1; a smaller number would pick no level template.
-    if (!level || *level < 1 || !profile) {
-        engine::Log::Warn("DebugView: enter a whole level number of at least 1; nothing loaded");
+    if (!level || *level < 1 || *level > UserData::kMaxLevel || !profile) {
+        engine::Log::Warn("DebugView: enter a whole level number from 1 to {}; nothing loaded", UserData::kMaxLevel);
         return;
     }
     profile->level = *level;
@@ -130,8 +130,9 @@ void DebugView::LoadMap() {
 void DebugView::SetCoin() {
     UserData* profile = UserData::current.get();
     const std::optional<int> coin = inputCoin ? WholeNumber(inputCoin->text()) : std::nullopt;
-    if (!coin || !profile) {
-        engine::Log::Warn("DebugView: enter a whole number of coins; the balance is unchanged");
+    if (!coin || *coin < 0 || *coin > UserData::kMaxCoins || !profile) {
+        engine::Log::Warn("DebugView: enter a whole number of coins from 0 to {}; the balance is unchanged",
+                          UserData::kMaxCoins);
         return;
     }
     profile->coin = *coin;

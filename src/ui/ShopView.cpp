@@ -409,7 +409,7 @@ void ShopView::ButtonUnlockByCashClicked() {
         ShowMessage("!!! NO ENOUGH COIN !!!");
         return;
     }
-    profile->coin -= kSkinPrice;
+    profile->AddCoins(-kSkinPrice);
     RefreshBalance();
     if (pageIndex >= 0 && pageIndex < static_cast<int>(pages.size()) && pages[pageIndex]) pages[pageIndex]->UnlockSkin();
 }
@@ -418,7 +418,7 @@ void ShopView::ButtonUnlockByAdsClicked() {
     engine::Ref<ShopView> self(this);
     AdManager::Instance().ShowRewardedAd(
         [self] {
-            if (UserData::current) UserData::current->coin += kAdReward;
+            if (UserData::current) UserData::current->AddCoins(kAdReward);
             if (self) self->RefreshBalance();
             AppEventTracker::PushEvent_Rewarded_Ads("+100", true);
         },

@@ -194,7 +194,7 @@ void StartView::BtnRewardCoinClicked() {
     AdManager::Instance().ShowRewardedAd(
         [self] {
             if (!UserData::current) UserData::Load(false);
-            UserData::current->coin += kRewardCoins;
+            UserData::current->AddCoins(kRewardCoins);
             if (self) {
                 if (self->effectCoin) self->effectCoin->SetActive(true);
                 self->SetCoinTweened(self->effectCoin.get());

@@ -260,7 +260,7 @@ void WinView::SpinRewardPaid() {
     if (spinObject) spinObject->SetActive(false);
     if (textTotalReward) textTotalReward->SetText(std::to_string(totalReward_ * spinMutiply_));
     if (!UserData::current) UserData::Load(false);
-    UserData::current->coin += totalReward_ * (spinMutiply_ - 1);  // the base was credited in the match
+    UserData::current->AddCoins(totalReward_ * (spinMutiply_ - 1));  // the base was credited in the match
     if (coinEffect) coinEffect->SetActive(true);
     if (startView) startView->SetCoinTweened(coinEffect.get());
     else if (coinEffect) coinEffect->SetActive(false);

@@ -58,6 +58,26 @@ TEST(HideseekCommand, BadArgumentsExitWithCodeTwo) {
     }
 }
 
+TEST(HideseekCommand, ANumberOutsideItsRangeIsRefusedWithTheRangeStated) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--matches 198842", "1 to 10000"},
+        {"--matches 0", "1 to 10000"},
+        {"--frames 0", "1 to 100000000"},
+        {"--frames 100000001", "1 to 100000000"},
+        {"--seed -1", "0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "0 to 18446744073709551615"},
+        {"--seed 1e3", "0 to 18446744073709551615"},
+    };
+    for (auto [args, range] : cases) {
+        RunResult r = RunHideseek(std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find(range), std::string::npos) << args << "\n" << r.output;
+        EXPECT_LT(r.output.size(), 300u) << args << "\n" << r.output;
+    }
+    RunResult widest = RunHideseek("--headless --frames 1 --seed 18446744073709551615");
+    EXPECT_EQ(widest.exitCode, 0) << widest.output;
+}
+
 TEST(HideseekCommand, TwoHeadlessRunsWithOneSeedEndInTheSameState) {
     std::string a = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);
     std::string b = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);

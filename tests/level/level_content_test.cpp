@@ -167,7 +167,9 @@ TEST_F(BrokenContent, ABadLevelFileReportsEveryErrorWithFilePathAndExpectation) 
       "colors": {"wall": "#ff00", "floor": [1, 1, 1]},
       "floorSize": [30],
       "walls": [{"position": [0, 0, 2], "size": [4, 1.2]},
-                {"position": [99, 0, 0], "size": [4, 3, 0.5], "rotaton": 90}],
+                {"position": [99, 0, 0], "size": [4, 3, 0.5], "rotaton": 90},
+                {"position": [0, 0, 0], "size": [247483648, 1, 0.5]}],
+      "water": [{"position": [0, 0, 0], "size": [2, 1e30]}],
       "hidingPoints": [[1, 0, 1], [2, 0, 2], [3, 0, 3]],
       "spawn": {"position": [0, 0, 0], "radius": "wide"},
       "coins": [{"position": [1, 0, 1], "value": 0}],
@@ -191,6 +193,8 @@ TEST_F(BrokenContent, ABadLevelFileReportsEveryErrorWithFilePathAndExpectation) 
         {"/walls/1/position", "expected a point on the floor"},
         {"/walls/1/size", "height of at most 1.5"},
         {"/walls/1", "unknown member \"rotaton\""},
+        {"/walls/2/size", "width and depth of at most 120"},
+        {"/water/0/size", "at most 120"},
         {"/hidingPoints", "at least 6 hiding points"},
         {"/spawn/radius", "expected"},
         {"/coins/0/value", "expected"},
@@ -203,6 +207,14 @@ TEST_F(BrokenContent, ABadLevelFileReportsEveryErrorWithFilePathAndExpectation) 
         EXPECT_TRUE(Has(e, "levels/level_01.json", x.path, x.expectation)) << x.path << "\n" << Report(e);
     // Every error names the file as people see it.
     for (const ContentError& err : e) EXPECT_TRUE(err.ToString().starts_with(dir_.filename().string() + "/levels/level_01.json: "));
+}
+
+TEST_F(BrokenContent, ANumberBeyondADoubleInALevelOrSkinIsAContentError) {
+    Write("levels/level_01.json", R"({"duration": 30, "floorSize": [20, 1e999]})");
+    Write("skins/hider_1.json", R"({"id": "hider_1", "speed": -1e400})");
+    const std::vector<ContentError> e = ValidateContent(dir_.string());
+    EXPECT_TRUE(Has(e, "levels/level_01.json", "/floorSize/1", "a double can hold")) << Report(e);
+    EXPECT_TRUE(Has(e, "skins/hider_1.json", "/speed", "a double can hold")) << Report(e);
 }
 
 TEST_F(BrokenContent, ErrorsOfSeveralFilesAndOfTheSetAreAllKept) {

@@ -5,6 +5,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -247,6 +248,79 @@ TEST_F(UserDataLoad, AFieldOfTheWrongTypeTakesItsDefaultWithAWarning) {
     }
 }
 
+TEST_F(UserDataLoad, NumbersOutsideTheirBoundsAreClampedWithAWarning) {
+    struct Case {
+        const char* member;
+        const char* warned;
+        std::function<int(const UserData&)> field;
+        int expected;
+    };
+    const Case cases[] = {
+        {R"("level":0)", "level", [](const UserData& u) { return u.level; }, 1},
+        {R"("level":-5)", "level", [](const UserData& u) { return u.level; }, 1},
+        {R"("level":2147483647)", "level", [](const UserData& u) { return u.level; }, UserData::kMaxLevel},
+        {R"("coin":-1)", "coin", [](const UserData& u) { return u.coin; }, 0},
+        {R"("coin":-2147483648)", "coin", [](const UserData& u) { return u.coin; }, 0},
+        {R"("session":-3)", "session", [](const UserData& u) { return u.session; }, 1},
+        {R"("dayActive":-1)", "dayActive", [](const UserData& u) { return u.dayActive; }, 1},
+        {R"("fullAdsCount":-1)", "fullAdsCount", [](const UserData& u) { return u.fullAdsCount; }, 0},
+        {R"("rewardAdsCount":-7)", "rewardAdsCount", [](const UserData& u) { return u.rewardAdsCount; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Relaunch();
+        Store(std::string("{") + c.member + "}");
+        engine::LogCapture log;
+        ASSERT_TRUE(UserData::Load(false));
+        EXPECT_EQ(c.field(*UserData::current), c.expected);
+        EXPECT_EQ(log.Count(std::string("\"") + c.warned + "\" is"), 1);
+    }
+}
+
+TEST_F(UserDataLoad, CoinLevelAndCounterArithmeticSaturatesAtTheBounds) {
+    Store(R"({"session":2147483647,"dayActive":2147483647,"lastActiveTime":"2020-01-01T00:00:00Z"})");
+    ASSERT_TRUE(UserData::Load(false));
+    UserData& u = *UserData::current;
+    EXPECT_EQ(u.session, UserData::kMaxCount);
+    EXPECT_EQ(u.dayActive, UserData::kMaxCount);
+    const std::pair<int, int> coins[] = {{UserData::kMaxCoins - 3, UserData::kMaxCoins},
+                                         {UserData::kMaxCoins, UserData::kMaxCoins},
+                                         {10, 15}};
+    for (auto [start, after] : coins) {
+        u.coin = start;
+        u.AddCoins(5);
+        EXPECT_EQ(u.coin, after) << start;
+    }
+    u.coin = 3;
+    u.AddCoins(-100);
+    EXPECT_EQ(u.coin, 0);
+    u.coin = 7;
+    u.AddCoins(std::numeric_limits<int>::max());
+    EXPECT_EQ(u.coin, UserData::kMaxCoins);
+    u.level = UserData::kMaxLevel;
+    u.AdvanceLevel();
+    u.AdvanceLevel();
+    EXPECT_EQ(u.level, UserData::kMaxLevel);
+}
+
+TEST_F(UserDataLoad, EveryUnreadableProfileIsKeptUpToABoundedNumber) {
+    engine::LogCapture log;
+    for (int n = 1; n <= StoreKeys::kKeptUnreadableProfiles + 2; ++n) {
+        Relaunch();
+        Store("{broken " + std::to_string(n));
+        ASSERT_TRUE(UserData::Load(false));
+        UserData::Save();
+    }
+    EXPECT_EQ(t.store->GetString(StoreKeys::user_data_corrupt), "{broken 1");
+    for (int n = 2; n < StoreKeys::kKeptUnreadableProfiles; ++n)
+        EXPECT_EQ(t.store->GetString(std::string(StoreKeys::user_data_corrupt) + "_" + std::to_string(n)),
+                  "{broken " + std::to_string(n));
+    const std::string last = std::string(StoreKeys::user_data_corrupt) + "_" + std::to_string(StoreKeys::kKeptUnreadableProfiles);
+    EXPECT_EQ(t.store->GetString(last), "{broken " + std::to_string(StoreKeys::kKeptUnreadableProfiles + 2));
+    EXPECT_FALSE(t.store->HasKey(last + "1"));
+    EXPECT_EQ(log.Count("places for unreadable profiles are taken"), 2);
+}
+
 class UserDataSave : public ProfileTest {};
 
 TEST_F(UserDataSave, TheStoredTextIsCompactWithTheFieldsInDeclarationOrder) {
@@ -430,7 +504,9 @@ TEST(ProfileTime, WritesOneCultureFreeFormAndReadsItBack) {
     EXPECT_EQ(ProfileTime::Parse("2026-12-23T06:44:14Z"), floor<seconds>(t));
     EXPECT_EQ(ProfileTime::Parse("2024-02-29T23:59:59Z"), ProfileTime::WallTime{sys_days{year{2024} / 2 / 29} + 86399s});
     for (const char* bad : {"2025-02-29T00:00:00Z", "2026-12-23T24:00:00Z", "2026-13-01T00:00:00Z",
-                            "2026-12-23 06:44:14Z", "2026-12-23T06:44:14.5Z", "+026-12-23T06:44:14Z"})
+                            "2026-12-23 06:44:14Z", "2026-12-23T06:44:14.5Z", "+026-12-23T06:44:14Z",
+                            // years the clock cannot hold
+                            "2263-01-01T00:00:00Z", "9999-12-31T23:59:59Z", "1677-01-01T00:00:00Z", "0000-01-01T00:00:00Z"})
         EXPECT_FALSE(ProfileTime::Parse(bad)) << bad;
 }
 

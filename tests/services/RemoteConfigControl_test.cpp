@@ -1,5 +1,7 @@
 // The four remote tuning values: their built-in values, the rating-level parsing, and what
 // each fetch outcome of the configuration stand-in leaves behind (values, cache, log).
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +103,30 @@ TEST_F(RemoteConfigTest, a_successful_fetch_replaces_all_four_values_and_writes_
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_TRUE(log.Contains("Remote data loaded and ready (last fetch time " +
                              engine::platform::FormatWallTime(remote().info().fetchTime) + ")."));
+}
+
+TEST_F(RemoteConfigTest, a_fetched_value_outside_its_range_falls_back_to_its_default_with_a_warning) {
+    std::ofstream(dataDir / "remote_config.json")
+        << R"({"interstitialAds_Interval": -5, "interstitialAds_MinLevel": 9223372036854775807, "taichi_Threshold": 1e300})";
+    engine::LogCapture log;
+    int done = 0;
+    RemoteConfigControl& rc = Fetch(done);
+    ASSERT_TRUE(rc.isDataFetched);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 1);
+    EXPECT_FLOAT_EQ(rc.taichi_Threshold, 0.01f);
+    EXPECT_EQ(log.Count("is outside"), 3);
+}
+
+TEST(RemoteValueRanges, EachValueKeepsToItsRangeOrGivesItsDefault) {
+    const std::pair<int64_t, int> intervals[] = {{-5, 30}, {0, 0}, {45, 45}, {86400, 86400}, {86401, 30},
+                                                 {INT64_MAX, 30}, {int64_t{INT32_MAX} + 1, 30}};
+    for (auto [value, expected] : intervals) EXPECT_EQ(RemoteConfigControl::CheckedInterval(value), expected) << value;
+    const std::pair<int64_t, int> levels[] = {{0, 1}, {1, 1}, {7, 7}, {1000000, 1000000}, {1000001, 1}, {INT64_MIN, 1}};
+    for (auto [value, expected] : levels) EXPECT_EQ(RemoteConfigControl::CheckedMinLevel(value), expected) << value;
+    const std::pair<double, float> thresholds[] = {{-0.5, 0.01f}, {0.0, 0.0f}, {0.05, 0.05f}, {1000.0, 1000.0f},
+                                                   {1e300, 0.01f}, {std::nan(""), 0.01f}, {HUGE_VAL, 0.01f}};
+    for (auto [value, expected] : thresholds) EXPECT_FLOAT_EQ(RemoteConfigControl::CheckedThreshold(value), expected) << value;
 }
 
 // Outcome -> the line it logs; none of them changes a value, and OnFetchDone still runs.

@@ -44,6 +44,9 @@ void Collect(engine::content::ContentReader& reader, std::vector<std::string>* e
 
 engine::Vec2 ReadPoint(const JsonCursor& c) { return c.AsVec2(); }
 
+// Twice the widest floor: walls stay near their floor, and so does the navigation grid.
+constexpr float kMaxWallLength = 180.0f;
+
 void ReadLevel(JsonCursor root, LevelSceneDef& out) {
     root.ExpectOnlyKeys({"name", "duration", "floor", "background", "walls", "doors", "coins", "units", "seekerGraph",
                          "hiderGraph"});
@@ -64,7 +67,9 @@ void ReadLevel(JsonCursor root, LevelSceneDef& out) {
         WallDef wall;
         wall.center = ReadPoint(w["center"]);
         wall.size = w["size"].AsVec2();
-        w["size"].Expect(wall.size.x > 0.0f && wall.size.y > 0.0f, "expected a positive size");
+        w["size"].Expect(wall.size.x > 0.0f && wall.size.y > 0.0f && wall.size.x <= kMaxWallLength &&
+                             wall.size.y <= kMaxWallLength,
+                         fmt::format("expected a size above 0 and at most {} units a side", kMaxWallLength));
         wall.height = w["height"].AsFloat(1.4f, Range{0.5, 10.0});
         out.walls.push_back(wall);
     }
@@ -98,6 +103,10 @@ void ReadLevel(JsonCursor root, LevelSceneDef& out) {
         at.Expect(std::abs(p.x) <= hx && std::abs(p.y) <= hz, "expected a point on the floor");
     };
     for (size_t i = 0; i < out.units.size(); ++i) inside(units[i]["position"], out.units[i].position);
+    std::vector<JsonCursor> walls = root["walls"].ItemsOrEmpty();
+    for (size_t i = 0; i < out.walls.size(); ++i) inside(walls[i]["center"], out.walls[i].center);
+    std::vector<JsonCursor> doors = root["doors"].ItemsOrEmpty();
+    for (size_t i = 0; i < out.doors.size(); ++i) inside(doors[i]["hinge"], out.doors[i].hinge);
     std::vector<JsonCursor> coins = root["coins"].ItemsOrEmpty();
     for (size_t i = 0; i < out.coins.size(); ++i) inside(coins[i]["position"], out.coins[i].position);
     out.seekerGraph = root["seekerGraph"].AsString("seeker");

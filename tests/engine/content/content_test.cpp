@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "/walls: missing (expected an array)"},
         ErrorCase{"KeysAreEscapedInThePath", R"({"a/b~c":{}})", [](JsonCursor r) { r["a/b~c"]["x"].AsInt(); },
                   "/a~1b~0c/x: missing (expected a whole number)"},
+        ErrorCase{"NumberBeyondAFloat", R"({"size":1e300})", [](JsonCursor r) { r["size"].AsFloat(1.0f); },
+                  "/size: expected a number a float can hold (at most about 3.4e38 either way), got 1e+300"},
+        ErrorCase{"VectorElementBeyondAFloat", R"({"p":[1,-1e39,3]})", [](JsonCursor r) { r["p"].AsVec3(); },
+                  "/p/1: expected a number a float can hold (at most about 3.4e38 either way), got -1e+39"},
         ErrorCase{"CallerCheck", R"({"min":5,"max":2})",
                   [](JsonCursor r) { r["max"].Expect(r["max"].AsInt() >= r["min"].AsInt(), "expected at least /min"); },
                   "/max: expected at least /min"}),
@@ -141,6 +145,24 @@ TEST(ContentReader, InvalidJsonGivesTheLineAndColumn) {
     ASSERT_EQ(reader.errors().size(), 1u);
     const std::string line = reader.errors()[0].ToString();
     EXPECT_EQ(line.rfind(std::string(kFile) + ": /: not valid JSON: parse error at line 3, column", 0), 0u) << line;
+}
+
+TEST(ContentReader, ANumberBeyondADoubleIsAnErrorAtItsPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e999", "/"},
+        {R"({"duration": 1e999})", "/duration"},
+        {R"({"walls": [{"size": [1, 2, -1e400]}]})", "/walls/0/size/2"},
+        {R"([[1, 2], [3, [4, 5, 1E999]]])", "/1/1/2"},
+        {R"({"a/b": {"c": [0, 9e9999]}})", "/a~1b/c/1"},
+    };
+    for (auto [json, path] : cases) {
+        ContentReader reader(kFile);
+        EXPECT_FALSE(reader.Parse(json)) << json;
+        EXPECT_FALSE(reader.parsed());
+        ASSERT_EQ(reader.errors().size(), 1u) << json;
+        const std::string line = reader.errors()[0].ToString();
+        EXPECT_EQ(line.rfind(std::string(kFile) + ": " + path + ": expected a number a double can hold", 0), 0u) << line;
+    }
 }
 
 // A folder laid out as the game's content folder, in a fresh temporary place.

@@ -17,7 +17,13 @@ TEST(OpenUrl, OnlyHttpsLinksToAllowedHostsAndStoreLinksAreAllowed) {
         {"HTTPS://play.google.com/store/apps?id=x#top", true},
         {"https://hideseek.example.com:443/privacy", true},
         {"market://details?id=com.example.hideseek", true},
-        {"market://details?id=com.example.hideseek&hl=en", true},
+        {"market://details?id=com.example.hideseek&hl=en", false},
+        {"market://details?id=com.other.app", false},
+        {"market://details?id=com.example.hideseek.x", false},
+        {"market://details?id=x&url=javascript:alert(1)", false},
+        {"https://hideseek.example.com:8080/", false},
+        {"https://hideseek.example.com:99999999999999999999/", false},
+        {"https://hideseek.example.com:/", false},
         {"http://hideseek.example.com/privacy", false},
         {"https://evil.example.org/privacy", false},
         {"https://hideseek.example.com.evil.org/", false},
@@ -39,8 +45,14 @@ TEST(OpenUrl, OnlyHttpsLinksToAllowedHostsAndStoreLinksAreAllowed) {
         {"hideseek.example.com", false},
         {"", false},
     };
+    const std::string longest = "https://hideseek.example.com/" + std::string(kMaxUrlLength - 29, 'a');
+    const std::string tooLong = longest + "a";
+    EXPECT_TRUE(CheckOpenUrl(longest, hosts, "com.example.hideseek").allowed);
+    EXPECT_FALSE(CheckOpenUrl(tooLong, hosts, "com.example.hideseek").allowed);
+    EXPECT_FALSE(CheckOpenUrl("https://hideseek.example.com/" + std::string(60000, 'a'), hosts, "com.example.hideseek").allowed);
+    EXPECT_FALSE(CheckOpenUrl("market://details?id=", hosts, "").allowed) << "no identifier, no store link";
     for (auto [url, allowed] : cases) {
-        const UrlCheck check = CheckOpenUrl(url, hosts);
+        const UrlCheck check = CheckOpenUrl(url, hosts, "com.example.hideseek");
         EXPECT_EQ(check.allowed, allowed) << '"' << url << "\" " << check.reason;
         EXPECT_EQ(check.reason.empty(), allowed) << url;
     }

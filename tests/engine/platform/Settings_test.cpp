@@ -77,6 +77,7 @@ TEST(Settings, MalformedFilesAreRefusedWithTheFileAndTheKey) {
         {R"({"ads": {"key": "x"}})", "settings.json: /ads: expected a string"},
         {R"({"hosts": ["a.com", 3]})", "settings.json: /hosts/1: expected a string"},
         {R"({"hosts": ["a.com,b.com"]})", "settings.json: /hosts/0: a list item may not contain a comma"},
+        {R"({"interval": 1e999})", "settings.json: /interval: expected a number a double can hold"},
     };
     for (auto [json, message] : cases) {
         std::string error;

@@ -47,17 +47,20 @@ TEST_F(UiFixture, AMissingFontFileIsAClearErrorNamingThePathAndTheOverrides) {
     LogCapture log;
     ui.SetFontPath("/nowhere/NoSuchFont.ttf");
     std::string error;
-    EXPECT_FALSE(ui.LoadFont(&error));
-    for (const char* part : {"/nowhere/NoSuchFont.ttf", "HIDESEEK_FONT", "SetFontPath"})
+    EXPECT_TRUE(ui.LoadFont(&error)) << "the packaged font stands in";
+    for (const char* part : {"/nowhere/NoSuchFont.ttf", "HIDESEEK_FONT", "SetFontPath", "packaged font"})
         EXPECT_NE(error.find(part), std::string::npos) << part << " missing from: " << error;
     EXPECT_TRUE(log.Contains("/nowhere/NoSuchFont.ttf"));
 
-    // Labels then draw nothing, and the error is not repeated every frame.
+    // Labels draw with the packaged font, and the error is not repeated every frame.
     log.Clear();
-    Text& label = CreateText(root, "Label", "LEVEL 1");
+    Text& label = CreateText(root, "Label", "LEVEL 1", 60);
+    label.rectTransform().sizeDelta = {800, 200};
+    ui.Layout();
     for (int i = 0; i < 3; ++i) ui.BuildDrawList();
-    EXPECT_TRUE(ui.drawList().vertices.empty());
-    EXPECT_EQ(label.PreferredSize(), Vec2(0.0f));
+    EXPECT_FALSE(ui.drawList().vertices.empty());
+    EXPECT_GT(label.PreferredSize().x, 0.0f);
+    EXPECT_EQ(ui.defaultFont()->path(), kDefaultFontPath);
     EXPECT_EQ(log.Count("NoSuchFont"), 0);
 }
 
@@ -74,8 +77,8 @@ TEST_F(UiFixture, TheFontPathComesFromTheSettingThenTheEnvironmentThenTheDefault
     }
     std::string error;
     ui.SetFontPath("/etc/hostname");  // exists but is no font
-    EXPECT_FALSE(ui.LoadFont(&error));
-    EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+    EXPECT_TRUE(ui.LoadFont(&error));
+    EXPECT_NE(error.find("not a usable TrueType font"), std::string::npos) << error;
 }
 
 TEST_F(UiFixture, LabelsAlignTheirTextInsideTheirRectangle) {

@@ -56,7 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"MisspeltKey",
                  R"({"name": "A", "floor": {"size": [10, 10]}, "coinz": [], "units": [{"position": [0, 0]}, {"position": [1, 0]}]})",
                  "/: ", "unknown member \"coinz\""},
-        BadLevel{"NotJson", "{\"name\": ", "", "line"}),
+        BadLevel{"NotJson", "{\"name\": ", "", "line"},
+        BadLevel{"NumberBeyondADouble", R"({"name": "A", "duration": 1e999})", "/duration", "a double can hold"},
+        BadLevel{"WallLongerThanTheBound",
+                 R"({"name": "A", "floor": {"size": [10, 10]}, "walls": [{"center": [0, 0], "size": [247483648, 1]}], "units": [{"position": [0, 0]}, {"position": [1, 0]}]})",
+                 "/walls/0/size", "at most 180 units a side"},
+        BadLevel{"WallOffTheFloor",
+                 R"({"name": "A", "floor": {"size": [10, 10]}, "walls": [{"center": [1e30, 0], "size": [1, 1]}], "units": [{"position": [0, 0]}, {"position": [1, 0]}]})",
+                 "/walls/0/center", "on the floor"},
+        BadLevel{"DoorOffTheFloor",
+                 R"({"name": "A", "floor": {"size": [10, 10]}, "doors": [{"hinge": [0, -60]}], "units": [{"position": [0, 0]}, {"position": [1, 0]}]})",
+                 "/doors/0/hinge", "on the floor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Loop2Content, AGraphNamesOnlyItsOwnStatesAndKnownNodes) {
