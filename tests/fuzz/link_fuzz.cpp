@@ -17,10 +17,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 bool MayOpen(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7f || c == '\\') return false;
-    if (StartsWith(url, "market://details?id=")) return url.size() > 20;
-    if (!StartsWith(url, "https://")) return false;
-    std::string_view rest = url.substr(8);
-    std::string_view authority = rest.substr(0, std::min(rest.find_first_of("/?#"), rest.size()));
+    // Schemes are case-insensitive.
+    std::string scheme(url.substr(0, url.find(':')));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    url.remove_prefix(scheme.size());
+    if (scheme == "market") return StartsWith(url, "://details?id=") && url.size() > 14;
+    if (scheme != "https" || !StartsWith(url, "://")) return false;
+    url.remove_prefix(3);
+    std::string_view authority = url.substr(0, std::min(url.find_first_of("/?#"), url.size()));
     if (authority.find('@') != std::string_view::npos) return false;
     std::string host(authority);
     if (size_t colon = host.find(':'); colon != std::string::npos) {
@@ -37,7 +41,7 @@ bool MayOpen(std::string_view url) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     const std::string_view url = fuzz::Text(data, size);
-    const engine::platform::UrlCheck check = engine::platform::CheckOpenUrl(url, kHosts);
+    const engine::platform::UrlCheck check = engine::platform::CheckOpenUrl(url, kHosts, "com.example.hideseek");
     if (check.allowed)
         FUZZ_CHECK(MayOpen(url), "only links to the allowed hosts open");
     else
