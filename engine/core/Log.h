@@ -13,7 +13,8 @@
 
 namespace engine {
 
-enum class LogLevel { Debug, Info, Warn, Error };
+// Off is only a console level: nothing is printed (fuzzing, where every input is bad).
+enum class LogLevel { Debug, Info, Warn, Error, Off };
 
 class Log {
 public:

@@ -373,14 +373,15 @@ TEST_F(UserDataSave, EveryFieldSurvivesASaveAndALoadInTheNextProcess) {
     u.tempData.eventLoggedDayActive = {1, 2};
     UserData::Save();
     std::string firstText = Stored();
+    const UserData saved = u;  // Relaunch frees the record u refers to
 
     Relaunch();
     SetNow("2026-05-10T18:00:00Z");
     ASSERT_TRUE(UserData::Load(false));
     const UserData& v = *UserData::current;
-    EXPECT_EQ(v.activeTime, u.activeTime);
+    EXPECT_EQ(v.activeTime, saved.activeTime);
     EXPECT_EQ(v.activeCount, 4);
-    EXPECT_EQ(v.name, u.name);
+    EXPECT_EQ(v.name, saved.name);
     EXPECT_EQ(v.level, 23);
     EXPECT_EQ(v.coin, 2147483647);
     EXPECT_EQ(v.dayActive, 6);
@@ -392,8 +393,8 @@ TEST_F(UserDataSave, EveryFieldSurvivesASaveAndALoadInTheNextProcess) {
     EXPECT_EQ(v.lastActiveTime, "2026-05-10T09:00:00Z");
     EXPECT_EQ(v.currentHiderId, "hider_3");
     EXPECT_EQ(v.currentSeekerId, "seeker_4");
-    EXPECT_EQ(v.unlockHiderIds, u.unlockHiderIds);
-    EXPECT_EQ(v.unlockSeekerIds, u.unlockSeekerIds);
+    EXPECT_EQ(v.unlockHiderIds, saved.unlockHiderIds);
+    EXPECT_EQ(v.unlockSeekerIds, saved.unlockSeekerIds);
     ASSERT_EQ(v.rewardedAdCounters.size(), 2u);
     EXPECT_EQ(v.rewardedAdCounters[0].id, "shop");
     EXPECT_FALSE(v.rewardedAdCounters[1].id.has_value());

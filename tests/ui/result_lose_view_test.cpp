@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, LoseModes,
 
 struct RewardedCase {
     const char* position;
-    void (LoseView::*click)();
+    // A plain function rather than a member function pointer: GCC's alignment check misreads
+    // calls through those (a false report on the fixture under UBSan).
+    void (*click)(LoseView&);
     std::function<void()> LoseView::*action;
 };
 
@@ -74,7 +76,7 @@ TEST_P(RewardedButtons, run_their_action_and_close_only_after_the_reward) {
 
     // Nothing loaded yet: the failure event and the toast; the screen stays.
     const int toasts = ToastMessage::count();
-    (lose->*c.click)();
+    c.click(*lose);
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(lose->isOpen());
     EXPECT_EQ(ToastMessage::count(), toasts + 1);
@@ -86,7 +88,7 @@ TEST_P(RewardedButtons, run_their_action_and_close_only_after_the_reward) {
 
     // With an advertisement watched to its end.
     StartAds();
-    (lose->*c.click)();
+    c.click(*lose);
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(t.RunUntil([&] { return runs == 1; }, 6.0));
     EXPECT_FALSE(lose->isOpen());
@@ -98,10 +100,10 @@ TEST_P(RewardedButtons, run_their_action_and_close_only_after_the_reward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, RewardedButtons,
-    ::testing::Values(RewardedCase{"skip", &LoseView::SkipButtonClicked, &LoseView::OnSkip},
-                      RewardedCase{"speed_up", &LoseView::SpeedUpButtonClicked, &LoseView::OnSpeedUp},
-                      RewardedCase{"ignore_wall", &LoseView::IgnoreWallButtonClicked, &LoseView::OnIgnoreWall},
-                      RewardedCase{"invisible", &LoseView::InvisibleButtonClicked, &LoseView::OnInvisible}),
+    ::testing::Values(RewardedCase{"skip", [](LoseView& v) { v.SkipButtonClicked(); }, &LoseView::OnSkip},
+                      RewardedCase{"speed_up", [](LoseView& v) { v.SpeedUpButtonClicked(); }, &LoseView::OnSpeedUp},
+                      RewardedCase{"ignore_wall", [](LoseView& v) { v.IgnoreWallButtonClicked(); }, &LoseView::OnIgnoreWall},
+                      RewardedCase{"invisible", [](LoseView& v) { v.InvisibleButtonClicked(); }, &LoseView::OnInvisible}),
     [](const auto& info) { return std::string(info.param.position); });
 
 TEST_F(LoseViewTest, replay_and_next_run_at_once_inside_the_interstitial_interval) {

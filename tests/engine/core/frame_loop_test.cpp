@@ -118,7 +118,6 @@ TEST_F(FrameLoop, RefReadsEmptyOnlyAfterTheFrameEnds) {
     EXPECT_FALSE(refParent);
     EXPECT_FALSE(refChild) << "children go with their parent";
     EXPECT_FALSE(refComp);
-    Destroy(parent);  // nothing happens: the Ref is the only way to reach it now
 }
 
 TEST_F(FrameLoop, DeactivationDisablesTheHierarchyAndStopsUpdates) {

@@ -20,9 +20,14 @@ struct UseUp : Component {
 
 using Log = std::vector<std::string>;
 
-class TriggerTest : public PhysicsTest {
-protected:
+// Holds the log in a base listed before the world's, so the log outlives the world: tearing
+// the world down sends the last exit hooks, which still write to it.
+struct TriggerLog {
     Log log;
+};
+
+class TriggerTest : protected TriggerLog, public PhysicsTest {
+protected:
 
     void Record(SceneObject& o) { o.AddComponent<Recorder>().log = &log; }
     // A trigger zone at the origin.
