@@ -147,7 +147,8 @@ private:
         }
         if (!Until([&] { return decided_; })) return Fail("the seek match never ended");
         if (!won_) return kWrongOutcome;
-        Wait(1.6f);
+        // Mid-flight: the coins on their way to the counter under the "+N".
+        Wait(1.0f);
         Snap("celebration");
         if (!Until([&] { return flow_->winView->isOpen(); })) return Fail("no win screen");
         Wait(1.2f);
