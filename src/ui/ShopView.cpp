@@ -166,7 +166,13 @@ ShopView& ShopView::Create(engine::World& world) {
     RawImage& picture = CreateElement(card.rectTransform(), "RawImage").gameObject().AddComponent<RawImage>();
     picture.rectTransform().Stretch(18, 18, 18, 18);
     picture.raycastTarget = false;
-    UnlockBurst& burst = UnlockBurst::Create(card.rectTransform(), kPreviewCard + 120);
+    // Behind the card: a glow round it and stars shooting out past its edges, the model in
+    // front in full view while it spins.
+    UnlockBurst& burst = UnlockBurst::Create(root, kPreviewCard + 260);
+    RectTransform& burstRect = RectOf(burst.gameObject());
+    burstRect.SetAnchor({0.5f, 1});
+    burstRect.anchoredPosition = card.rectTransform().anchoredPosition;
+    burst.transform().SetSiblingIndex(card.transform().GetSiblingIndex());
 
     // Page dots.
     RectTransform& dots = CreateElement(root, "Dots");

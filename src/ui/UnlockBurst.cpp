@@ -11,20 +11,20 @@ using namespace engine::ui;
 using engine::render::colors::Hex;
 using engine::Vec2;
 
-UnlockBurst& UnlockBurst::Create(RectTransform& over, float reach) {
-    RectTransform& root = CreateElement(over, "UnlockBurst");
+UnlockBurst& UnlockBurst::Create(RectTransform& parent, float reach) {
+    RectTransform& root = CreateElement(parent, "UnlockBurst");
     root.SetSize(Vec2(reach));
-    Image& ring = CreateImage(root, "Ring", Hex(0xffffff, 0.0f), ImageShape::Circle);
-    ring.rectTransform().SetSize(Vec2(reach * 0.6f));
-    ring.outlineWidth = 22;
-    ring.outlineColor = Hex(0xffd23d);
-    ring.raycastTarget = false;
+    Image& glow = CreateImage(root, "Glow", Hex(0xffe066), ImageShape::Circle);
+    glow.rectTransform().SetSize(Vec2(reach));
+    glow.raycastTarget = false;
     auto& burst = root.gameObject().AddComponent<UnlockBurst>();
     burst.reach_ = reach;
-    burst.ring = &ring;
+    burst.glow = &glow;
     for (int i = 0; i < kStars; ++i) {
-        Image& star = CreateImage(root, "Star", i % 2 ? Hex(0xffd23d) : Hex(0xffffff), ImageShape::Star);
-        star.rectTransform().SetSize(Vec2(i % 2 ? 64.0f : 48.0f));
+        Image& star = CreateImage(root, "Star", i % 2 ? Hex(0xffc83d) : Hex(0xffffff), ImageShape::Star);
+        star.rectTransform().SetSize(Vec2(i % 2 ? 84.0f : 64.0f));
+        star.shadowOffset = {0, -5};
+        star.shadowColor = Hex(0x5a3fc0, 0.35f);
         star.raycastTarget = false;
         burst.stars.emplace_back(&star);
     }
@@ -44,22 +44,18 @@ void UnlockBurst::Play() {
     engine::tween::To([] { return 0.0f; }, [](float) {}, 1.0f, kSeconds)
         .SetTarget(gameObject())
         .OnComplete([self] { if (self) self->gameObject().SetActive(false); });
-    if (Image* r = ring.get()) {
-        r->outlineColor.a = 1.0f;
-        RectTransform& rt = r->rectTransform();
-        rt.SetScale({0.5f, 0.5f});
-        Scale(rt, 1.7f, kSeconds).SetEase(engine::tween::Ease::OutCubic).SetTarget(gameObject());
-        Image* image = r;
-        engine::tween::To([image] { return image->outlineColor.a; }, [image](float a) { image->outlineColor.a = a; },
-                          0.0f, kSeconds)
-            .SetEase(engine::tween::Ease::InQuad)
-            .SetTarget(gameObject());
+    if (Image* g = glow.get()) {
+        g->color.a = 0.85f;
+        RectTransform& rt = g->rectTransform();
+        rt.SetScale({0.8f, 0.8f});
+        Scale(rt, 1.15f, kSeconds).SetEase(engine::tween::Ease::OutCubic).SetTarget(gameObject());
+        Fade(*g, 0.0f, kSeconds).SetEase(engine::tween::Ease::InQuad).SetTarget(gameObject());
     }
     for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
         Image* s = stars[i].get();
         if (!s) continue;
         const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * (i % 2)) / static_cast<float>(stars.size());
-        const float distance = reach_ * (i % 2 ? 0.5f : 0.42f);
+        const float distance = reach_ * (i % 2 ? 0.62f : 0.52f);
         RectTransform& rt = s->rectTransform();
         rt.anchoredPosition = {0, 0};
         rt.SetScale({1.0f, 1.0f});

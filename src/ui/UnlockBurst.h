@@ -1,5 +1,5 @@
 #pragma once
-// UnlockBurst: the shop's reward for a bought skin, over the preview card: a gold ring
+// UnlockBurst: the shop's reward for a bought skin, round the preview card: a gold glow
 // swelling out and fading, stars shooting out from the card's centre, and a sparkle sound.
 // Playing it again restarts it; it hides itself when done.
 //
@@ -18,12 +18,13 @@ public:
     static constexpr int kStars = 12;
     static constexpr float kSeconds = 0.7f;
 
-    engine::Ref<engine::ui::Image> ring;
+    engine::Ref<engine::ui::Image> glow;
     std::vector<engine::Ref<engine::ui::Image>> stars;
     engine::Ref<engine::audio::AudioSource> sound;
 
-    // Builds it (hidden) centred on the given element, size `reach` canvas units across.
-    static UnlockBurst& Create(engine::ui::RectTransform& over, float reach = 620.0f);
+    // Builds it (hidden) as a child of `parent`, `reach` canvas units across; the caller
+    // places it.
+    static UnlockBurst& Create(engine::ui::RectTransform& parent, float reach = 620.0f);
 
     void Play();
     bool isPlaying() const;
