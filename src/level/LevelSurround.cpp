@@ -62,7 +62,9 @@ void BuildLevelSurround(SceneObject& root, const LevelDef& def) {
     field.transform().SetLocalPosition({0, kFieldTop - 0.2f, 0});
     auto& fieldRenderer = field.AddComponent<MeshRenderer>();
     fieldRenderer.mesh = Mesh::Box({def.floorSize.x + 2 * kFieldMargin, 0.4f, def.floorSize.y + 2 * kFieldMargin});
-    fieldRenderer.sharedMaterials = {Material::Create("Lit", kGrass)};
+    // Unlit: a flat field facing up takes the same colour from the scene's light anyway, and
+    // it covers much of the screen, so it is drawn at the cheapest.
+    fieldRenderer.sharedMaterials = {Material::Create("Unlit", kGrass)};
 
     static const auto trunk = Mesh::Cylinder(0.5f, 1.0f, 7);
     static const auto crown = Mesh::Sphere(0.5f, 9, 6);
