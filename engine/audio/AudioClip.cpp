@@ -123,6 +123,12 @@ std::vector<Recipe> MakeRecipes() {
     add(clips::kConfetti, {{0.0f, 0.05f, 0, 0, Wave::Noise, 0.35f, 0.0005f, 0.045f},
                            {0.05f, 0.04f, 0, 0, Wave::Noise, 0.25f, 0.0005f, 0.035f},
                            {0.11f, 0.05f, 0, 0, Wave::Noise, 0.3f, 0.0005f, 0.045f}});
+    // A skin unlocked: a quick rising sparkle over a soft swell.
+    add(clips::kUnlock, {{0.0f, 0.45f, Midi(60), Midi(72), Wave::Triangle, 0.25f, 0.02f, 0.3f},
+                         {0.0f, 0.09f, Midi(84), 0, Wave::Square, 0.18f, 0.002f, 0.06f},
+                         {0.07f, 0.09f, Midi(88), 0, Wave::Square, 0.18f, 0.002f, 0.06f},
+                         {0.14f, 0.09f, Midi(91), 0, Wave::Square, 0.18f, 0.002f, 0.06f},
+                         {0.21f, 0.35f, Midi(96), 0, Wave::Sine, 0.35f, 0.002f, 0.3f, 6.0f}});
 
     // Music: 120 beats per minute, four bars of C - G - Am - F, bass, arpeggio and a tune.
     std::vector<Note> music;

@@ -34,6 +34,7 @@ inline constexpr const char* kHuntStart = "hunt_start";
 inline constexpr const char* kRewardCatch = "reward_catch";
 inline constexpr const char* kRewardRescue = "reward_rescue";
 inline constexpr const char* kConfetti = "confetti";
+inline constexpr const char* kUnlock = "unlock";
 }  // namespace clips
 
 // Named clips: the built-in ones plus any registered. Lookups are by exact name.

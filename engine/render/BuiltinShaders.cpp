@@ -165,6 +165,15 @@ std::vector<ShaderDef> BuiltinShaderDefs() {
     std::vector<ShaderDef> defs;
     defs.push_back({.name = "Lit", .vertexSource = kVertex, .fragmentSource = WithFog(kLitFragment), .tags = {{"RenderType", "Opaque"}}});
     defs.push_back({.name = "LitSmooth", .vertexSource = Smooth(kVertex), .fragmentSource = Smooth(WithFog(kLitFragment)), .tags = {{"RenderType", "Opaque"}}});
+    // "Lit" blended by _Color's alpha without writing depth: a wall faded out of the way.
+    // Still tagged opaque, so depth images (the sight cone) keep seeing what it draws.
+    defs.push_back({.name = "LitTransparent",
+                    .vertexSource = kVertex,
+                    .fragmentSource = WithFog(kLitFragment),
+                    .tags = {{"RenderType", "Opaque"}},
+                    .queue = kQueueTransparent,
+                    .blend = BlendMode::Alpha,
+                    .zWrite = false});
     defs.push_back({.name = "LitGhost",
                     .vertexSource = Smooth(kVertex),
                     .fragmentSource = WithFog(kGhostFragment),

@@ -13,7 +13,8 @@
 //               sampler2D (textures; a missing texture reads as white)
 //   output      layout(location=0) out vec4 fragColor;  (a float target keeps .r)
 // Built-in shaders: "Lit" (flat-shaded, ambient + one directional light, fog; _Color,
-// optional _MainTex), "LitSmooth" (the same light from the mesh's normals, with a soft rim),
+// optional _MainTex), "LitTransparent" (the same, blended by _Color's alpha, no depth write,
+// tagged opaque), "LitSmooth" (the same light from the mesh's normals, with a soft rim),
 // "LitGhost" (see-through: _Color's alpha in the middle, opaque towards the silhouette,
 // blended, writes depth), "Outline" (the mesh pushed out by _Width along its normals, back faces, _Color: a rim
 // round the silhouette when drawn after the body), "Unlit" (_Color x vertex colour x _MainTex, fog), "UnlitTransparent"

@@ -66,10 +66,12 @@ RectTransform* RectTransform::parentRect() const {
 void RectTransform::SetScreenPosition(Vec2 screen) {
     RectTransform* parent = parentRect();
     if (!parent) return;
-    // Where the pivot sits now (in the parent's units) and where it should go.
-    Vec2 target = parent->ScreenToLocal(screen);
-    Vec2 now = Vec2(parent->inverse_ * Vec3(LocalToScreen(Vec2(0.0f)), 1.0f));
-    anchoredPosition += target - now;
+    // From the parent's layout and this element's anchors alone: an element that has not
+    // been laid out yet (just shown) has no layout of its own to go by.
+    const Rect& pr = parent->rect_;
+    const Vec2 aMin = pr.min + anchorMin * pr.size;
+    const Vec2 aMax = pr.min + anchorMax * pr.size;
+    anchoredPosition = parent->ScreenToLocal(screen) - (aMin + (aMax - aMin) * pivot);
 }
 
 void RectTransform::SetHandler(Component* owner, PointerHandler* handler) {

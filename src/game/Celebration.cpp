@@ -61,7 +61,9 @@ Celebration& Celebration::Create(World& world) {
     c.earnedLabel = &label;
     for (int i = 0; i < kMaxFlyingCoins; ++i) {
         ui::Image& coin = ui::CreateImage(canvas.rectTransform(), "FlyingCoin", render::colors::Hex(0xffc107), ui::ImageShape::Coin);
-        coin.rectTransform().SetSize({64, 64});
+        coin.rectTransform().SetSize({84, 84});
+        coin.outlineWidth = 5;
+        coin.outlineColor = render::colors::Hex(0x8a5a00);
         coin.raycastTarget = false;
         coin.gameObject().SetActive(false);
         c.coins_.emplace_back(&coin);
@@ -124,7 +126,9 @@ Sequence Celebration::Run(Ref<SceneObject> player, Ref<render::Camera> camera, i
         ui::Text& label = *earnedLabel;
         label.gameObject().SetActive(true);
         label.SetText("+0");
-        label.rectTransform().SetScreenPosition(from + Vec2(0, 40));
+        // Above the coins' start, drawn over them as they fly past.
+        label.rectTransform().SetScreenPosition(from + Vec2(0, 0.12f * static_cast<float>(cam->pixelSize().y)));
+        label.transform().SetAsLastSibling();
         Ref<ui::Text> labelRef(&label);
         for (int i = 0; i < flying; ++i) {
             ui::Image* coin = coins_[i].get();

@@ -1,6 +1,7 @@
 #include "game/GameScene.h"
 
 #include "characters/CameraFollowPlayer.h"
+#include "characters/CameraWallFade.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/Pickups.h"
@@ -118,6 +119,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     camera.farClipPlane = 200.0f;
     auto& follow = cameraObject.AddComponent<CameraFollowPlayer>();
     follow.SetEnabled(false);
+    cameraObject.AddComponent<CameraWallFade>().follow = &follow;
 
     // Sounds.
     auto sound = [&world](const char* name, const char* clip) -> audio::AudioSource& {

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "level/LevelSurround.h"
 
 using engine::Quat;
 using engine::SceneObject;
@@ -291,6 +292,8 @@ void BuildLevel(SceneObject& root, const LevelDef& def, const std::string& templ
     floorBox.center = {0, -0.25f, 0};
     Renderer(Child(floor, "Slab", {0, -0.25f, 0}), render::Mesh::Box({def.floorSize.x, 0.5f, def.floorSize.y}), assets.floor);
     Renderer(Child(floor, "Tiles"), FloorTiles(def.floorSize), assets.tiles);
+
+    BuildLevelSurround(root, def);
 
     // An invisible fence just outside the floor's edge keeps every character on the level,
     // with or without border walls and while walls are passable.

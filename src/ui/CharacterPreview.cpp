@@ -1,11 +1,14 @@
 #include "ui/CharacterPreview.h"
 
+#include <algorithm>
+
 #include "characters/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/render.h"
+#include "engine/tween/Ease.h"
 #include "profile/UserData.h"
 #include "ui/SelectionPageView.h"
 
@@ -213,8 +216,19 @@ void CharacterPreview::ShowAvatarAwake() {
     ShowOnly(hiderAvatar.get(), currentIdAvatarHider);
 }
 
+void CharacterPreview::Spin(float seconds) {
+    spinElapsed_ = 0.0f;
+    spinSeconds_ = std::max(seconds, 1e-3f);
+}
+
 void CharacterPreview::Update() {
-    const float turn = turnSpeed * world().time().unscaledDeltaTime;
+    const float dt = world().time().unscaledDeltaTime;
+    float turn = turnSpeed * dt;
+    if (isSpinning()) {
+        const float before = tween::Evaluate(tween::Ease::OutCubic, spinElapsed_ / spinSeconds_);
+        spinElapsed_ = std::min(spinElapsed_ + dt, spinSeconds_);
+        turn += 360.0f * (tween::Evaluate(tween::Ease::OutCubic, spinElapsed_ / spinSeconds_) - before);
+    }
     for (SceneObject* avatar : {hiderAvatar.get(), seekerAvatar.get()})
         if (avatar && avatar->activeSelf()) avatar->transform().Rotate({0, turn, 0});
 }

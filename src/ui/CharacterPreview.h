@@ -5,7 +5,8 @@
 //   - Stands far below the levels (out of every game camera's reach) with its own camera
 //     looking at a pedestal. Under hiderAvatar and seekerAvatar it holds one model per shop
 //     slot, in slot order (child i for slot i), made from the roster's skin templates (their
-//     "Visual" body only: no rules, colliders or animator). The shown model turns slowly.
+//     "Visual" body only: no rules, colliders or animator). The shown model turns slowly;
+//     Spin gives it one quick extra turn.
 //   - ShowAvatar shows one model of one kind; ShowAvatarAwake shows the hider last seen owned.
 //   - RenderPortraits draws each model once, alone and facing the camera, into a picture
 //     registered in the world's ResourceStore under the path given for it (the shop's slot
@@ -69,6 +70,11 @@ public:
     void ShowAvatar(int id, const std::string& type, const std::string& nameSkin);
     // Shows hider model currentIdAvatarHider.
     void ShowAvatarAwake();
+    // One quick extra turn of the shown model (a bought skin shows itself off), easing out
+    // into the slow turn.
+    void Spin(float seconds = kSpinSeconds);
+    bool isSpinning() const { return spinElapsed_ < spinSeconds_; }
+    static constexpr float kSpinSeconds = 0.9f;
 
     void Update() override;
     void OnDestroy() override;
@@ -85,4 +91,6 @@ private:
     engine::Ref<engine::render::Camera> portraitCamera_;
     std::vector<PendingPortrait> pending_;
     int overlayId_ = 0;
+    float spinElapsed_ = 0.0f;
+    float spinSeconds_ = 0.0f;
 };

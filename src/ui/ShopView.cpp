@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/render.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/ui.h"
 #include "profile/UserData.h"
 #include "services/AdManager.h"
@@ -16,6 +17,7 @@
 #include "ui/ScreenKit.h"
 #include "ui/SelectionPageView.h"
 #include "ui/ToastMessage.h"
+#include "ui/UnlockBurst.h"
 
 using namespace engine::ui;
 using engine::render::colors::Hex;
@@ -164,6 +166,13 @@ ShopView& ShopView::Create(engine::World& world) {
     RawImage& picture = CreateElement(card.rectTransform(), "RawImage").gameObject().AddComponent<RawImage>();
     picture.rectTransform().Stretch(18, 18, 18, 18);
     picture.raycastTarget = false;
+    // Behind the card: a glow round it and stars shooting out past its edges, the model in
+    // front in full view while it spins.
+    UnlockBurst& burst = UnlockBurst::Create(root, kPreviewCard + 260);
+    RectTransform& burstRect = RectOf(burst.gameObject());
+    burstRect.SetAnchor({0.5f, 1});
+    burstRect.anchoredPosition = card.rectTransform().anchoredPosition;
+    burst.transform().SetSiblingIndex(card.transform().GetSiblingIndex());
 
     // Page dots.
     RectTransform& dots = CreateElement(root, "Dots");
@@ -237,6 +246,7 @@ ShopView& ShopView::Create(engine::World& world) {
         v.dotImages = dotImages;
         v.selectionDot = &selectionDot;
         v.button_Cash_UnlockSkin = &byCash.gameObject();
+        v.unlockEffect = &burst;
         v.screen = &root.gameObject();
         v.buttonClose = &close;
     });
@@ -356,6 +366,9 @@ void ShopView::Open() {
     previousHiderId = profile ? profile->currentHiderId.value_or("") : "";
     previousSeekerId = profile ? profile->currentSeekerId.value_or("") : "";
     RefreshBalance();
+    // A slide cut short by closing ends here: the pages open in their places.
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i)
+        if (pages[i]) SlidePageIn(i, -1);
     ChangePage(0);
     screenkit::ReportScreen("ShopView");
 }
@@ -388,6 +401,7 @@ void ShopView::ChangePage(int n) {
             if (pageIndex == 0) namePage->SetText("SEEKER");
             else if (pageIndex == 1) namePage->SetText("HIDER");
         }
+        SlidePageIn(n, pageIndex);
         pageIndex = n;
         if (selectionDot && n < static_cast<int>(dotImages.size()) && dotImages[n])
             RectOf(selectionDot->gameObject()).anchoredPosition = RectOf(dotImages[n]->gameObject()).anchoredPosition;
@@ -399,6 +413,15 @@ void ShopView::ChangePage(int n) {
     if (entering && unlockButtons) unlockButtons->SetActive(!pages[n]->isFullUnlocked);
     if (buttonPrevPage) buttonPrevPage->SetActive(pageIndex != 0);
     if (buttonNextPage) buttonNextPage->SetActive(pageIndex + 1 != count);
+}
+
+void ShopView::SlidePageIn(int n, int from) {
+    RectTransform& rt = RectOf(pages[n]->gameObject());
+    engine::tween::KillTweensOf(rt.gameObject());
+    rt.anchoredPosition.x = 0.0f;
+    if (from < 0 || from == n) return;
+    rt.anchoredPosition.x = (n > from ? 1.0f : -1.0f) * kPageSlideDistance;
+    AnchorPosX(rt, 0.0f, kPageSlideSeconds).SetEase(engine::tween::Ease::OutCubic);
 }
 
 void ShopView::RefreshBalance() {
@@ -467,5 +490,7 @@ void ShopView::OnSelect(int page, bool unlock, const std::string& id, int index)
         if (seeker && preview) preview->SpawnCharacter(id, index);
         if (view->isFullUnlocked && unlockButtons) unlockButtons->SetActive(false);
         SetBuyButtonUsable(false);
+        if (UnlockBurst* burst = unlockEffect.get()) burst->Play();
+        if (preview) preview->Spin();
     }
 }

@@ -18,6 +18,8 @@
 //     leaving page 1; the first opening keeps the scene's title. The unlock buttons are shown
 //     when the page opened with a locked slot and stay after the last purchase until the page
 //     is opened again.
+//   - A page entered from the other page slides in from that side; a bought skin plays a
+//     burst with a sound over the preview, and the preview model spins.
 // The slots and preview models come from the roster's templates (template name = skin id,
 // in slot order), built at the shop's first frame or first Open, whichever comes first;
 // their pictures are rendered from the models into the ResourceStore (SelectionPageView.h).
@@ -41,6 +43,7 @@ namespace engine::ui { class Button; class Image; class RawImage; class RectTran
 class CharacterPreview;
 class CharacterManager;
 class SelectionPageView;
+class UnlockBurst;
 
 class ShopView : public engine::Component {
 public:
@@ -48,6 +51,9 @@ public:
     static constexpr int kAdReward = 100;
     static constexpr int kPreviewSize = 256;   // pixels of the preview target
     static constexpr int kPreviewDepthBits = 16;
+    // A page entered from its neighbour slides in from that side.
+    static constexpr float kPageSlideDistance = 1000.0f;  // canvas units
+    static constexpr float kPageSlideSeconds = 0.28f;
 
     engine::Ref<CharacterPreview> characterPreview;
     // The balance as a decimal number.
@@ -75,6 +81,8 @@ public:
     std::function<void()> OnSeekerIdChange;
     // The buy-for-coins button; its first child is the look shown while it cannot be used.
     engine::Ref<engine::SceneObject> button_Cash_UnlockSkin;
+    // Played over the preview when a skin is bought (with a spin of the preview model).
+    engine::Ref<UnlockBurst> unlockEffect;
     // The shop's content, shown while open, and its back button.
     engine::Ref<engine::SceneObject> screen;
     engine::Ref<engine::ui::Button> buttonClose;
@@ -110,6 +118,7 @@ public:
 private:
     void EnsureSlots();
     void ChangePage(int n);
+    void SlidePageIn(int n, int from);
     void RefreshBalance();
     void OnSelect(int page, bool unlock, const std::string& id, int index);
     void SetBuyButtonUsable(bool usable);

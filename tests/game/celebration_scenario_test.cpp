@@ -7,6 +7,7 @@
 #include "GameFlowFixture.h"
 #include "characters/CameraFollowPlayer.h"
 #include "game/Celebration.h"
+#include "engine/ui/ui.h"
 #include "ui/StartView.h"
 #include "ui/WinView.h"
 
@@ -15,6 +16,7 @@ namespace {
 struct WinCase {
     const char* name;
     GameMode mode;
+    bool earnedCoins;
     std::function<void(GameFlowTest&)> win;
 };
 
@@ -35,6 +37,15 @@ TEST_P(CelebrationTiming, plays_until_the_win_screen_opens_three_seconds_after_t
     ASSERT_TRUE(flow->celebration);
     EXPECT_TRUE(flow->celebration->isPlaying());
 
+    if (c.earnedCoins) {
+        // Coins fly: the "+N" over them is shown on the screen, not off it.
+        ASSERT_TRUE(t.RunUntil([&] { return flow->celebration->earnedLabel->gameObject().activeSelf(); }, 1.0));
+        t.Step();
+        const engine::ui::RectTransform& label = flow->celebration->earnedLabel->rectTransform();
+        ASSERT_NE(label.canvas(), nullptr);
+        EXPECT_TRUE(label.canvas()->rectTransform().ContainsScreenPoint(label.screenPosition()));
+    }
+
     ASSERT_TRUE(t.RunUntil([&] { return flow->winView->isOpen(); }, 4.0));
     EXPECT_NEAR(t.world.time().time - wonAt, 3.0, 0.05);
     // The camera came closer while following.
@@ -51,8 +62,8 @@ TEST_P(CelebrationTiming, plays_until_the_win_screen_opens_three_seconds_after_t
 
 INSTANTIATE_TEST_SUITE_P(
     Wins, CelebrationTiming,
-    ::testing::Values(WinCase{"hide_time_out", GameMode::Hide, [](GameFlowTest& g) { g.flow->time = 0.01f; g.t.Step(); g.t.Step(); }},
-                      WinCase{"seek_all_caught", GameMode::Seek,
+    ::testing::Values(WinCase{"hide_time_out", GameMode::Hide, false, [](GameFlowTest& g) { g.flow->time = 0.01f; g.t.Step(); g.t.Step(); }},
+                      WinCase{"seek_all_caught", GameMode::Seek, true,
                               [](GameFlowTest& g) {
                                   for (int i = 0; i < 6; ++i) g.hider(i).GetCaught();
                               }}),

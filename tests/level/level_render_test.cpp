@@ -1,5 +1,5 @@
 // A shipped level drawn on the offscreen driver: the arena must read as a bright floor
-// framed by coloured walls, with the level's colours as background and fog.
+// framed by coloured walls in a green landscape, with the level's colours as background and fog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,16 +79,18 @@ TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
     Image img;
     ASSERT_TRUE(rs.ReadScreen(img));
     // Count pixels near the floor colours and near the wall colour.
-    int floorish = 0, wallish = 0, total = 0;
+    int floorish = 0, wallish = 0, landscape = 0, total = 0;
     for (int y = 0; y < img.height; y += 4)
         for (int x = 0; x < img.width; x += 4) {
             glm::u8vec4 px = img.GetPixel(x, y);
             ++total;
             if (ColorDistance(def.colors.floor, px) < 0.35f || ColorDistance(def.colors.floorAccent, px) < 0.35f) ++floorish;
             if (ColorDistance(def.colors.wall, px) < 0.45f) ++wallish;
+            if (px.g > px.r + 30 && px.g > px.b + 10) ++landscape;  // grass and trees
         }
     EXPECT_GT(floorish, total / 4) << "the floor should fill much of the view";
-    EXPECT_GT(wallish, total / 20) << "walls and background in the wall colour should frame it";
+    EXPECT_GT(wallish, total / 40) << "walls in the wall colour should frame it";
+    EXPECT_GT(landscape, total / 20) << "a landscape, not the bare background, should lie round it";
     // The seeker stands in view.
     Vec3 vp = cam.WorldToViewportPoint(seeker.transform().position());
     EXPECT_GT(vp.x, 0.1f);

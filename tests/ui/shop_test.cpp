@@ -2,12 +2,14 @@
 // slot pictures and the earning button without an advertisement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "TestWorld.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
+#include "engine/audio/audio.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/ui.h"
@@ -17,6 +19,7 @@
 #include "ui/SelectionPageView.h"
 #include "ui/ShopView.h"
 #include "ui/ToastMessage.h"
+#include "ui/UnlockBurst.h"
 
 namespace {
 
@@ -229,5 +232,101 @@ TEST_F(ShopTest, EarningWithoutAReadyAdvertisementShowsTheToastAndPaysNothing) {
     EXPECT_EQ(ToastMessage::lastMessage(), "Rewarded video is not ready");
     EXPECT_EQ(profile().coin, 40);
 }
+
+}  // namespace
+
+namespace {
+
+// Switching pages: the page entered slides in from the side it comes from and always comes
+// to rest where the page normally sits, however quickly the player switches.
+struct SlideCase {
+    const char* name;
+    std::vector<int> switches;  // +1 next, -1 previous, each half a slide after the last
+    int restingPage;
+};
+
+class ShopPageSlide : public ShopTest, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(ShopPageSlide, TheEnteredPageComesToRestAtItsNormalPlace) {
+    const SlideCase& c = GetParam();
+    shop->Open();
+    t.Step();
+    const engine::ui::Rect home = engine::ui::RectOf(page(0).gameObject()).ScreenBounds();
+    for (int step : c.switches) {
+        const int from = shop->currentPage();
+        step > 0 ? shop->NextPageClicked() : shop->PrevPageClicked();
+        t.Step();
+        // It starts off to the side it comes from.
+        const float x = engine::ui::RectOf(page(shop->currentPage()).gameObject()).anchoredPosition.x;
+        EXPECT_EQ(x > 0.0f, shop->currentPage() > from) << "page " << shop->currentPage() << " at " << x;
+        EXPECT_NE(x, 0.0f);
+        t.RunFor(ShopView::kPageSlideSeconds * 0.5);
+    }
+    t.RunFor(ShopView::kPageSlideSeconds + 0.1);
+    ASSERT_EQ(shop->currentPage(), c.restingPage);
+    engine::ui::RectTransform& rt = engine::ui::RectOf(page(c.restingPage).gameObject());
+    EXPECT_EQ(rt.anchoredPosition, engine::Vec2(0.0f));
+    const engine::ui::Rect now = rt.ScreenBounds();
+    EXPECT_NEAR(now.min.x, home.min.x, 1e-3f);
+    EXPECT_NEAR(now.min.y, home.min.y, 1e-3f);
+    EXPECT_NEAR(now.size.x, home.size.x, 1e-3f);
+    EXPECT_FALSE(page(1 - c.restingPage).gameObject().activeSelf()) << "the page left is hidden";
+
+    // Closing mid-slide and opening again shows page 0 in place at once.
+    shop->NextPageClicked();
+    shop->PrevPageClicked();
+    shop->Close();
+    shop->Open();
+    EXPECT_EQ(engine::ui::RectOf(page(0).gameObject()).anchoredPosition, engine::Vec2(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ShopPageSlide,
+                         ::testing::Values(SlideCase{"to_the_seekers", {+1}, 1},
+                                           SlideCase{"there_and_back", {+1, -1}, 0},
+                                           SlideCase{"back_and_forth_mid_slide", {+1, -1, +1}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Buying a skin plays its reward: the burst with its sound and a spin of the preview model;
+// a purchase that does not happen plays nothing.
+struct UnlockCase {
+    const char* name;
+    int coins;
+    bool bought;
+};
+
+class ShopUnlockEffect : public ShopTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(ShopUnlockEffect, PlaysOnlyForASkinBought) {
+    const UnlockCase& c = GetParam();
+    auto& audio = engine::audio::AudioSystem::Of(t.world);
+    const int soundsBefore = audio.PlayCount(engine::audio::clips::kUnlock);
+    profile().coin = c.coins;
+    shop->Open();
+    page(0).SelectId(2);  // a locked hider: previewed, no effect yet
+    EXPECT_FALSE(shop->unlockEffect->isPlaying());
+    EXPECT_FALSE(shop->characterPreview->isSpinning());
+
+    shop->ButtonUnlockByCashClicked();
+    EXPECT_EQ(shop->unlockEffect->isPlaying(), c.bought);
+    EXPECT_EQ(shop->characterPreview->isSpinning(), c.bought);
+    EXPECT_EQ(audio.PlayCount(engine::audio::clips::kUnlock) - soundsBefore, c.bought ? 1 : 0);
+    if (!c.bought) return;
+
+    // The model makes one whole extra turn besides its slow one, then the burst is gone.
+    engine::SceneObject& avatar = *shop->characterPreview->hiderAvatar;
+    const engine::Vec3 before = avatar.transform().localEulerAngles();
+    const double spinFor = CharacterPreview::kSpinSeconds + t.frameTime;
+    t.RunFor(spinFor);
+    EXPECT_FALSE(shop->characterPreview->isSpinning());
+    const float slow = shop->characterPreview->turnSpeed * static_cast<float>(spinFor);
+    const float turned = std::fmod(avatar.transform().localEulerAngles().y - before.y + 720.0f, 360.0f);
+    EXPECT_NEAR(turned, std::fmod(slow, 360.0f), 4.0f);
+    t.RunFor(0.2);
+    EXPECT_FALSE(shop->unlockEffect->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, ShopUnlockEffect,
+                         ::testing::Values(UnlockCase{"bought", 100, true}, UnlockCase{"too_few_coins", 99, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // contact_sheet: plays the game on the offscreen GL driver at 540 x 960 and writes one PNG
 // with the moments worth looking at side by side, each labelled: the start screen, the
 // shop's two pages, both modes early in a match, a caught hider, the celebration, the win
-// and the lose screen.
+// and the lose screen, a page sliding and a skin bought in the shop, and a wall faded in
+// front of the player's hider.
 //
 //   build/contact_sheet --out /tmp/sheet.png [--frames DIR] [--seed N]
 //   build/contact_sheet --out /tmp/sheet.png --tile DIR
@@ -25,6 +26,8 @@
 #include "bot/AutoplayBot.h"
 #include "characters/CharacterManager.h"
 #include "characters/Hider.h"
+#include "characters/LevelController.h"
+#include "control/HiderPlayerController.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -35,6 +38,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameFlow.h"
 #include "game/GameScene.h"
+#include "profile/UserData.h"
+#include "ui/SelectionPageView.h"
 #include "ui/LoseView.h"
 #include "ui/ShopView.h"
 #include "ui/StartView.h"
@@ -62,6 +67,7 @@ const std::vector<Shot> kShots = {
     {"start", "Start screen"},      {"shop_hider", "Shop: hiders"},  {"shop_seeker", "Shop: seekers"},
     {"hide_early", "Hide, early"},  {"seek_early", "Seek, early"},   {"caught", "Seek, a hider caught"},
     {"celebration", "Celebration"}, {"win", "Win screen"},           {"lose", "Lose screen"},
+    {"shop_unlock", "Shop: skin bought"}, {"shop_slide", "Shop: page sliding"}, {"hide_wall", "Hide, behind a wall"},
 };
 
 struct Scenario {
@@ -69,9 +75,9 @@ struct Scenario {
     std::vector<const char*> shots;
 };
 const std::vector<Scenario> kScenarios = {
-    {"menu", {"start", "shop_hider", "shop_seeker"}},
+    {"menu", {"start", "shop_hider", "shop_seeker", "shop_slide", "shop_unlock"}},
     {"seek", {"seek_early", "caught", "celebration", "win"}},
-    {"hide", {"hide_early", "lose"}},
+    {"hide", {"hide_early", "hide_wall", "lose"}},
 };
 
 // One scenario in this process: builds the game, plays it and saves its shots into dir.
@@ -133,6 +139,15 @@ private:
         flow_->shopView->NextPageClicked();
         Wait(0.8f);
         Snap("shop_seeker");
+        flow_->shopView->PrevPageClicked();
+        Wait(0.1f);
+        Snap("shop_slide");
+        Wait(0.5f);
+        if (UserData::current) UserData::current->coin = ShopView::kSkinPrice;
+        flow_->shopView->pages[0]->SelectId(1);
+        flow_->shopView->ButtonUnlockByCashClicked();
+        Wait(0.2f);
+        Snap("shop_unlock");
         return 0;
     }
 
@@ -147,7 +162,8 @@ private:
         }
         if (!Until([&] { return decided_; })) return Fail("the seek match never ended");
         if (!won_) return kWrongOutcome;
-        Wait(1.6f);
+        // Mid-flight: the coins on their way to the counter under the "+N".
+        Wait(1.0f);
         Snap("celebration");
         if (!Until([&] { return flow_->winView->isOpen(); })) return Fail("no win screen");
         Wait(1.2f);
@@ -159,6 +175,17 @@ private:
         if (!Until([&] { return flow_->isCountdownPlayingTime; })) return Fail("the hide match did not start");
         Wait(1.5f);
         Snap("hide_early");
+        // The player's hider held just inside the near border wall: the wall fades.
+        Hider* player = (*flow_->characterManager->hiders)[0].get();
+        auto* steering = player ? player->gameObject().GetComponent<HiderPlayerController>() : nullptr;
+        if (engine::SceneObject* wall = NearBorderWall(); wall && steering && !decided_) {
+            const engine::Vec3 w = wall->transform().position();
+            steering->SetEnabled(false);
+            player->transform().SetPosition({w.x + 3.0f, w.y - wall->transform().localScale().y * 0.5f, w.z + 0.75f});
+            Wait(0.5f);
+            Snap("hide_wall");
+            steering->SetEnabled(true);
+        }
         // The bot hides well; a few seconds on, the seeker gets the player's hider anyway.
         Wait(3.0f);
         auto& hiders = *flow_->characterManager->hiders;
@@ -169,6 +196,13 @@ private:
         Wait(1.2f);
         Snap("lose");
         return 0;
+    }
+
+    // The level's border wall on the camera's side (the second of its walls).
+    engine::SceneObject* NearBorderWall() const {
+        engine::SceneObject* level = flow_->levelInstance ? &flow_->levelInstance->gameObject() : nullptr;
+        engine::Transform* walls = level ? level->transform().Find("Walls") : nullptr;
+        return walls && walls->childCount() > 1 ? &walls->GetChild(1).gameObject() : nullptr;
     }
 
     double Now() const { return world_->time().time; }

@@ -100,6 +100,33 @@ TEST_F(UiFixture, StretchedElementsKeepTheirInsetsWithAnyPivot) {
     ExpectRect(panel.ScreenBounds(), {10, 20}, {1080 - 40, 1920 - 60}, "panel");
 }
 
+// An element shown for the first time (never laid out) lands on the screen point asked for,
+// whatever its anchors and pivot, as one that was laid out does.
+TEST_F(UiFixture, ScreenPositionOfAnElementNotYetLaidOut) {
+    struct Case {
+        Vec2 anchor, pivot, screen;
+    };
+    const Case cases[] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 400}},
+                          {{1, 1}, {1, 0.5f}, {120, 1700}},
+                          {{0, 0}, {0, 1}, {900, 80}}};
+    RectTransform& panel = CreateElement(root, "Panel");
+    panel.Stretch(40, 100, 0, 0);
+    ui.Layout();
+    for (const Case& c : cases) {
+        RectTransform& e = CreateElement(panel, "Late");
+        e.SetAnchor(c.anchor);
+        e.pivot = c.pivot;
+        e.anchoredPosition = {-999, 777};
+        e.gameObject().SetActive(false);
+        ui.Layout();
+        e.gameObject().SetActive(true);
+        e.SetScreenPosition(c.screen);
+        ui.Layout();
+        EXPECT_NEAR(e.screenPosition().x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(e.screenPosition().y, c.screen.y, 1e-3f);
+    }
+}
+
 TEST_F(UiFixture, WritingTheTransformMovesTheElementAndScreenPositionsRoundTrip) {
     RectTransform& e = CreateElement(root, "E");
     e.anchoredPosition = {100, 50};
