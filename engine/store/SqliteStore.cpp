@@ -38,7 +38,10 @@ bool Exec(sqlite3* db, const char* sql, std::string* message) {
     char* err = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc == SQLITE_OK) return true;
-    if (message) *message = err ? err : sqlite3_errstr(rc);
+    // A full disk is named as such: SQLite's own text ("database or disk is full") sends
+    // people looking for a damaged database.
+    const bool full = (rc & 0xff) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC;
+    if (message) *message = full ? "disk full" : err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
     return false;
 }

@@ -207,3 +207,78 @@ TEST_P(BadStoreFile, GivesAnErrorNamingTheFileAndLeavesItByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file layer whose disk is full: files open and read as usual (the real layer's), every
+// write fails with SQLITE_FULL. While it lives it is the process's default.
+class FullDiskVfs {
+public:
+    FullDiskVfs() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "hs-full-disk";
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDiskVfs() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* self = static_cast<FullDiskVfs*>(vfs->pAppData);
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->base.pMethods = nullptr;
+        const int rc = self->real_->xOpen(self->real_, name, f->real, flags, outFlags);
+        if (rc == SQLITE_OK && f->real->pMethods) f->base.pMethods = &kMethods;
+        return rc;
+    }
+
+    // Version 1: no shared memory, so SQLite keeps to its rollback journal.
+    static constexpr sqlite3_io_methods kMethods = {
+        1,
+        [](sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return R(f)->pMethods->xRead(R(f), b, n, at); },
+        [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; },
+        [](sqlite3_file* f, sqlite3_int64 size) { return R(f)->pMethods->xTruncate(R(f), size); },
+        [](sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); },
+        [](sqlite3_file* f, int lock) { return R(f)->pMethods->xLock(R(f), lock); },
+        [](sqlite3_file* f, int lock) { return R(f)->pMethods->xUnlock(R(f), lock); },
+        [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
+        [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
+
+TEST(SqliteStoreFullDisk, OpeningOnAFullDiskSaysSoAndLeavesNoFileBehind) {
+    engine::LogCapture log;
+    TempFolder dir;
+    std::string error;
+    {
+        FullDiskVfs full;
+        EXPECT_EQ(SqliteStore::Open(dir.path(), &error), nullptr);
+    }
+    EXPECT_NE(error.find("disk full"), std::string::npos) << error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ADD_FAILURE() << "left behind: " << entry.path().filename();
+    EXPECT_NE(SqliteStore::Open(dir.path(), &error), nullptr) << "the folder stays usable: " << error;
+}
+
+}  // namespace
