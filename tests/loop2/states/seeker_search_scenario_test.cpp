@@ -21,12 +21,15 @@ TEST(Loop2SeekerSearch, WithNothingHeardTheSeekerSearchesTheLevelInsteadOfItsCen
     f.Manager().Player()->View().gameObject().SetLayer(Game::Utilities::LayerUtils::GetVictimLayer(false));
     Game::UnitView& seeker = *f.Level().Units[0];
     ASSERT_TRUE(f.t.RunUntil([&] { return f.Manager().EnemyOf(seeker) != nullptr; }, 5.0));
-    Game::Enemy::EnemyController& enemy = *f.Manager().EnemyOf(seeker);
 
     int framesTowardOrigin = 0, framesFacingNothing = 0;
     const double end = f.t.world.time().time + 24.0;
     while (f.t.world.time().time < end && !f.View().EndGameHud->IsShown()) {
         f.t.Step();
+        // Looked up every frame: the match's end stops the enemy and may free its controller.
+        Game::Enemy::EnemyController* controller = f.Manager().EnemyOf(seeker);
+        if (!controller) break;
+        Game::Enemy::EnemyController& enemy = *controller;
         auto* chase = dynamic_cast<Game::Enemy::GoToLastSeePlayerPositionNode*>(enemy.CurrentNode());
         const engine::Vec3 goal = seeker.MeshAgent()->destination();
         if (chase && !chase->IsCompleted() && glm::length(engine::Vec2(goal.x, goal.z)) < 0.5f) ++framesTowardOrigin;
