@@ -117,7 +117,10 @@ public:
         std::vector<std::string> errors;
         flow_ = BuildGameScene(world, options, &errors);
         if (!flow_) return Fail(errors.empty() ? "bad content" : errors.front());
-        if (options.autoStartMode) AttachAutoplayBot(*flow_);
+        if (options.autoStartMode) {
+            // The lose screen is the picture wanted, not the replay the bot would open on it.
+            AttachAutoplayBot(*flow_).settings.replayTapDelay = 1e6f;
+        }
         flow_->OnMatchEnd.Attach([this](const MatchResult& r) {
             decided_ = true;
             won_ = r.won;
