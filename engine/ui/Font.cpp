@@ -177,6 +177,11 @@ const GlyphInfo& Font::Glyph(GlyphAtlas& atlas, uint32_t cp) {
         slot->valid = true;
         return *slot;
     }
+    if (w + 2 > atlas.width_ || h + 2 > atlas.height_) {  // with its padding it fits no row of the atlas
+        stbtt_FreeSDF(sdf, nullptr);
+        Log::Warn("ui: the glyph of U+{:04X} in {} is larger than the atlas; it is not drawn", cp, path_);
+        return *slot;
+    }
     if (atlas.penX_ + w + 1 > atlas.width_) {
         atlas.penX_ = 1;
         atlas.penY_ += atlas.rowHeight_ + 1;
