@@ -51,7 +51,9 @@ std::string StateHashOf(const std::string& output) {
 TEST(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
     RunResult r = RunHideseek("--headless --frames 600");
     EXPECT_EQ(r.exitCode, 0) << r.output;
+#ifndef __SANITIZE_ADDRESS__  // a sanitizer build runs several times slower by design
     EXPECT_LT(r.seconds, 1.0);
+#endif
     EXPECT_NE(r.output.find("run_end frames=600"), std::string::npos) << r.output;
 }
 
