@@ -52,12 +52,6 @@ fx::ParticleSystem& Particles(SceneObject& parent, const char* name, fx::Particl
     });
 }
 
-audio::AudioSource& Sound(SceneObject& object, const char* clip) {
-    auto& s = object.AddComponentWith<audio::AudioSource>([](audio::AudioSource& a) { a.playOnAwake = false; });
-    s.SetClip(clip);
-    return s;
-}
-
 // A steady trickle instead of the preset's one burst.
 void Continuous(fx::ParticleSystem& ps, float rate) {
     ps.looping = true;
@@ -76,7 +70,7 @@ void DecorateCoin(SceneObject& coin, const CoinDef& def) {
             ps.shapeRadius = 0.35f;
         });
     fx::ParticleSystem& burst = Particles(coin, "Burst", fx::ParticlePreset::CoinBurst, {0, 0.55f, 0}, false);
-    audio::AudioSource& sound = Sound(coin, audio::clips::kCoin);
+    audio::AudioSource& sound = audio::AudioSource::AddWithClip(coin, audio::clips::kCoin);
     Transform* pivot = coin.transform().Find("Pivot");
     coin.AddComponentWith<CoinController>([&](CoinController& c) {
         c.value = def.value;
@@ -229,8 +223,8 @@ void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
                                          });
     text.gameObject().SetActive(false);
     fx::ParticleSystem& freed = Particles(effects, "CageFreed", fx::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
-    audio::AudioSource& caughtSound = Sound(effects, audio::clips::kCatch);
-    audio::AudioSource& rescuedSound = Sound(effects, audio::clips::kRescue);
+    audio::AudioSource& caughtSound = audio::AudioSource::AddWithClip(effects, audio::clips::kCatch);
+    audio::AudioSource& rescuedSound = audio::AudioSource::AddWithClip(effects, audio::clips::kRescue);
     hider.cageEffect = effects.AddComponentWith<CageEffect>([&](CageEffect& c) {
         c.cageMeshObject = cage;
         c.particleSmoke = smoke;
@@ -307,7 +301,7 @@ fx::ParticleSystem& RewardBurst(SceneObject& parent, const char* name, float hei
                                            look(p);
                                            p.randomSeed = 0xb0057;  // leaves the world's random stream alone
                                        });
-    Sound(ps.gameObject(), clip);
+    audio::AudioSource::AddWithClip(ps.gameObject(), clip);
     return ps;
 }
 

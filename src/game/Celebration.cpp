@@ -43,8 +43,7 @@ Celebration& Celebration::Create(World& world) {
         ps.maxParticles = 260;
         ps.randomSeed = 0x5eed;  // its own generator: the match's random stream stays as it was
     });
-    auto& pop = root.AddComponentWith<audio::AudioSource>([](audio::AudioSource& a) { a.playOnAwake = false; });
-    pop.SetClip(audio::clips::kConfetti);
+    auto& pop = audio::AudioSource::AddWithClip(root, audio::clips::kConfetti);
 
     ui::Canvas& canvas = ui::CreateCanvas(world, "CelebrationOverlay", 40);
     ui::Text& label = ui::CreateText(canvas.rectTransform(), "Earned", "", 84.0f);

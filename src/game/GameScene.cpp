@@ -123,11 +123,7 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
 
     // Sounds.
     auto sound = [&world](const char* name, const char* clip) -> audio::AudioSource& {
-        auto& s = world.CreateObject(name).AddComponentWith<audio::AudioSource>([](audio::AudioSource& a) {
-            a.playOnAwake = false;
-        });
-        s.SetClip(clip);
-        return s;
+        return audio::AudioSource::AddWithClip(world.CreateObject(name), clip);
     };
     auto& win = sound("AudioSourceWin", audio::clips::kWin);
     auto& lose = sound("AudioSourceLose", audio::clips::kLose);

@@ -132,10 +132,7 @@ PlayView& PlayView::Create(engine::World& world) {
     huntFlash.gameObject().SetActive(false);
 
     auto sound = [&world](const char* name, const char* clip) -> engine::audio::AudioSource& {
-        auto& s = world.CreateObject(name).AddComponentWith<engine::audio::AudioSource>(
-            [](engine::audio::AudioSource& a) { a.playOnAwake = false; });
-        s.SetClip(clip);
-        return s;
+        return engine::audio::AudioSource::AddWithClip(world.CreateObject(name), clip);
     };
     auto& tenSeconds = sound("AudioSource10s", engine::audio::clips::kTenSeconds);
     auto& tick = sound("AudioSourceCountdown", engine::audio::clips::kCountdownTick);

@@ -28,9 +28,7 @@ UnlockBurst& UnlockBurst::Create(RectTransform& parent, float reach) {
         star.raycastTarget = false;
         burst.stars.emplace_back(&star);
     }
-    auto& sound = root.gameObject().AddComponentWith<engine::audio::AudioSource>(
-        [](engine::audio::AudioSource& a) { a.playOnAwake = false; });
-    sound.SetClip(engine::audio::clips::kUnlock);
+    auto& sound = engine::audio::AudioSource::AddWithClip(root.gameObject(), engine::audio::clips::kUnlock);
     burst.sound = &sound;
     root.gameObject().SetActive(false);
     return burst;

@@ -15,6 +15,8 @@
 #include "characters/Hider.h"
 #include "characters/LevelController.h"
 #include "characters/Seeker.h"
+#include "control/HiderAIController.h"
+#include "control/SeekerAIController.h"
 #include "control/StickSource.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
@@ -81,6 +83,19 @@ protected:
                          .GetComponent<Seeker>();
         roster->seeker = s;
         return s;
+    }
+    // Computer control of a character on a navigation agent of its own.
+    HiderAIController& AddHiderAI(Hider& h) {
+        auto& agent = h.gameObject().AddComponent<engine::nav::NavAgent>();
+        auto& ai = h.gameObject().AddComponent<HiderAIController>();
+        ai.Setup(h, agent);
+        return ai;
+    }
+    SeekerAIController& AddSeekerAI(Seeker& s) {
+        auto& agent = s.gameObject().AddComponent<engine::nav::NavAgent>();
+        auto& ai = s.gameObject().AddComponent<SeekerAIController>();
+        ai.Setup(s, agent);
+        return ai;
     }
     static float Heading(const engine::Component& c) { return engine::math::Repeat360(c.transform().heading()); }
     static float Flat(const engine::Vec3& a, const engine::Vec3& b) {

@@ -14,12 +14,6 @@ namespace {
 
 class ArrivalTest : public ControlTest {
 protected:
-    HiderAIController& AddHiderAI(Hider& h) {
-        auto& agent = h.gameObject().AddComponent<engine::nav::NavAgent>();
-        auto& ai = h.gameObject().AddComponent<HiderAIController>();
-        ai.Setup(h, agent);
-        return ai;
-    }
     // A hider caged at `at` (its agent stopped there, as a caught computer hider's is).
     Hider& CagedHider(const Vec3& at) {
         Hider& h = AddHider(at);

@@ -21,18 +21,6 @@ std::vector<Vec3> RowOfPoints(int n = 6) {
 
 class AITest : public ControlTest {
 protected:
-    HiderAIController& AddHiderAI(Hider& h) {
-        auto& agent = h.gameObject().AddComponent<engine::nav::NavAgent>();
-        auto& ai = h.gameObject().AddComponent<HiderAIController>();
-        ai.Setup(h, agent);
-        return ai;
-    }
-    SeekerAIController& AddSeekerAI(Seeker& s) {
-        auto& agent = s.gameObject().AddComponent<engine::nav::NavAgent>();
-        auto& ai = s.gameObject().AddComponent<SeekerAIController>();
-        ai.Setup(s, agent);
-        return ai;
-    }
     // Where index i of the level's hiding points lies.
     Vec3 Point(int i) const { return HidePositionManager::current->positions[i]; }
 };
