@@ -136,9 +136,10 @@ GameHud& CreateGameHud(engine::World& world, const LoopLook& look) {
                             {170.0f, 100.0f});
     hud._txtCoins = engine::Ref<ui::Text>(&count);
 
-    // Start countdown.
-    ui::Text& caption = Label(screen, "TxtTimeToHideLabel", "Time to Hide", 84.0f, Hex(0xffffff), {0.5f, 0.5f},
-                              {0.0f, 560.0f});
+    // Start countdown. The caption hangs from the top, under the caught-units row, so the
+    // row never covers it whatever the screen's height and safe area.
+    ui::Text& caption = Label(screen, "TxtTimeToHideLabel", "Time to Hide", 84.0f, Hex(0xffffff), {0.5f, 1.0f},
+                              {0.0f, -450.0f});
     hud._txtTimeToHideLabel = engine::Ref<ui::Text>(&caption);
     ui::Text& number = Label(screen, "TxtTimeToHide", "3", 220.0f, look.accent, {0.5f, 0.5f}, {0.0f, 250.0f},
                              {400.0f, 260.0f});
