@@ -4,7 +4,6 @@
 
 #include "characters/Character.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Camera.h"
 #include "game/Celebration.h"
 #include "profile/UserData.h"
 #include "ui/PlayView.h"
