@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BalanceCommand.h"
+#include "GameFlowReport.h"
 #include "bot/MatchPlayer.h"
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
@@ -178,6 +179,7 @@ int RunGame(const RunOptions& options) {
             for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             return Fail(2, "the game content has errors");
         }
+        AttachGameFlowReport(*flow);  // first of the driver's listeners: its lines come first
         if (options.autoplay) AttachAutoplayBot(*flow).skill = BotSkillProfile::For(options.skill.value_or(BotSkill::Expert));
         if (!options.tracePath.empty() && !AttachMatchTrace(*flow, options.tracePath, options.seed, &error))
             return Fail(2, error);

@@ -23,10 +23,18 @@
 //   - The outcome operations the screens call: OnPlayModeHide/Seek, OnPlayWithBooster,
 //     OnReplay, OnNext, OnSkip, OnReplayLevelWithBooster.
 //   - Run support: autoStartMode picks the role on each start screen without a click;
-//     OnMatchEnd is raised when a match is decided; the run-report events level_loaded,
-//     match_start, caught, released, coins and match_end are emitted (core/RunReport.h).
+//     events for listeners outside the rules: OnLevelLoaded, OnMatchStart, OnCatch,
+//     OnRelease, OnCoinsCredited and OnMatchEnd (the app's run report is one such listener).
 // What it does not: move characters (the controllers do), draw screens (src/ui), decide
-//   catches (Seeker), save the profile (SerializeEventHandler).
+//   catches (Seeker), save the profile (SerializeEventHandler), write the run report.
+//
+// The implementation is split by job, one file each in src/game:
+//   GameFlow.cpp           start-up, the screens' wiring, volumes, shop skin changes, queries
+//   GameFlowLevel.cpp      level placement, camera framing and colour fade, environment blocks, clearing
+//   GameFlowMatchStart.cpp a match's start: camera, countdown, character drivers, boosters owed
+//   GameFlowRules.cpp      the match clock's end, catches, releases and the end conditions
+//   GameFlowRewards.cpp    coins paid, the win celebration and the win screen's reward panel
+//   GameFlowOutcome.cpp    the outcome operations, ad pacing, level analytics and attribution
 //
 //   GameFlow& flow = BuildGameScene(world, options);   // game/GameScene.h wires everything
 //   flow.OnMatchEnd.Attach([](const MatchResult& r) { Log::Info("{}", r.won); });
@@ -74,6 +82,13 @@ class ShopView;
 struct GameLevelTemplate {
     engine::Template levelTemplate;
     float offsetY = 0.0f;
+};
+
+// What a level load reports (OnLevelLoaded, and the run report's level_loaded).
+struct LevelLoadInfo {
+    int level = 1;                // saved level number
+    int templateIndex = 0;        // index into GameFlow::levelTemplates
+    engine::Vec3 position{0.0f};  // where the level was placed
 };
 
 // What a decided match reports (OnMatchEnd, and the run report's match_end).
@@ -159,9 +174,23 @@ public:
     // The developer's space key (hider 0 takes another skin); off unless the debug panel's
     // switch turns it on, since it swaps the character a running match holds.
     bool developerKeys = false;
-    // Raised once per match when it is decided (before any result screen opens). Handlers
-    // must not leave the level from inside the call; do it from a later frame.
+    // Raised once per match when it is decided (a loss has just opened the lose screen; the
+    // win screen opens 3 s after a win). Handlers must not leave the level from inside the
+    // call; do it from a later frame.
     Event<const MatchResult&> OnMatchEnd;
+    // The events below are raised at the moment they name, before what that moment sets off
+    // (the coins a catch pays, the result a catch decides), so a listener sees them in the
+    // order they happen. Like OnMatchEnd, handlers must not change the match from the call.
+    // A level is placed, its characters stand on their places and the start screen is framed.
+    Event<const LevelLoadInfo&> OnLevelLoaded;
+    // A match starts: the mode and the saved level number.
+    Event<GameMode, int> OnMatchStart;
+    // A hider is caught: its index in the roster's hider list.
+    Event<int> OnCatch;
+    // A caged hider is released: its index and the rescuer's.
+    Event<int, int> OnRelease;
+    // Coins are paid into the profile: the value and the balance after it.
+    Event<int, int> OnCoinsCredited;
     // Attribution event tokens by level milestone (2, 3, 5, 7, 10, 12, 15, 20). A milestone
     // missing here takes the build setting "attributionTokenLevel<N>" (content/settings.json).
     std::map<int, std::string> attributionTokens;
@@ -284,6 +313,6 @@ private:
     bool levelChanging_ = false;
     int matchCoins_ = 0;
     double matchStartTime_ = 0.0;
-    bool matchReported_ = true;
+    bool matchEndRaised_ = true;  // OnMatchEnd already raised for the current match
     engine::SequenceHandle autoStart_;
 };

@@ -176,6 +176,32 @@ std::vector<std::string> EventsOf(const std::string& path) {
     return events;
 }
 
+// Each match_end line agrees with the lines of its match: catches minus releases, the coins
+// paid, the mode played; so no catch, release or payment goes unreported or twice.
+void ExpectMatchEndsAgreeWithTheirLines(const std::string& path, const std::string& mode) {
+    std::ifstream in(path);
+    std::string line;
+    int caught = 0, coins = 0, ends = 0;
+    while (std::getline(in, line)) {
+        const nlohmann::json j = nlohmann::json::parse(line);
+        const std::string event = j.at("event");
+        if (event == "match_start") caught = coins = 0;
+        else if (event == "caught") ++caught;
+        else if (event == "released") --caught;
+        else if (event == "coins") coins += j.at("value").get<int>();
+        else if (event == "match_end") {
+            ++ends;
+            EXPECT_EQ(j.at("mode"), mode) << line;
+            EXPECT_EQ(j.at("caught"), caught) << line;
+            EXPECT_EQ(j.at("coins"), coins) << line;
+            EXPECT_TRUE(j.at("result") == "win" || j.at("result") == "lose") << line;
+            EXPECT_GT(j.at("seconds").get<double>(), 0.0) << line;
+            EXPECT_GE(j.at("level").get<int>(), 1) << line;
+        }
+    }
+    EXPECT_GT(ends, 0) << path;
+}
+
 TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
     for (const char* mode : {"hide", "seek"}) {
         std::string path = (std::filesystem::temp_directory_path() / (std::string("hideseek-matches-") + mode + ".jsonl")).string();
@@ -189,6 +215,7 @@ TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
         auto firstStart = std::find(events.begin(), events.end(), "match_start");
         EXPECT_LT(std::find(events.begin(), events.end(), "level_loaded"), firstStart);
         EXPECT_NE(r.output.find(std::string("mode=") + mode), std::string::npos);
+        ExpectMatchEndsAgreeWithTheirLines(path, mode);
     }
 }
 
