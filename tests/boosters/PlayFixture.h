@@ -41,7 +41,8 @@ inline bool WallsCollide() {
 
 class PlayTest : public RosterTest {
 protected:
-    PlayTest() : RosterTest({.frameTime = 0.02f /* one physics step per frame */, .freshProfile = false}) { RegisterPickups(); }
+    // One physics step per frame; the profile is left as it is.
+    PlayTest() : RosterTest({.frameTime = 0.02f, .freshProfile = false}) { RegisterPickups(); }
     ~PlayTest() override {
         LevelObjectFactory::Clear();
         engine::physics::Physics::ResetLayerCollisionMatrix();

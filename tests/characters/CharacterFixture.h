@@ -39,7 +39,9 @@ protected:
                       .seekerSkins = {MakeSkin("seeker_rainbow_blue", SkinKind::Seeker),
                                       MakeSkin("seeker_red", SkinKind::Seeker)}}) {}
 
-    Hider& AddHider(engine::Vec3 position, std::string id = "hider_1") { return characters.AddHider(position, 0.0f, id); }
+    Hider& AddHider(engine::Vec3 position, std::string id = "hider_1") {
+        return characters.AddHider(position, 0.0f, id);
+    }
     Seeker& AddSeeker(engine::Vec3 position = engine::Vec3(0.0f), float heading = 0.0f) {
         return characters.AddSeeker(position, heading, "seeker_rainbow_blue");
     }

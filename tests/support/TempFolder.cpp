@@ -34,7 +34,7 @@ bool KeepAllFailed() {
 
 std::string TempFolder::SafeName(std::string_view name) {
     std::string safe;
-    for (char c : name.substr(0, 100)) {
+    for (char c : name.substr(0, 99)) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '_' || c == '.';
         safe += plain ? c : '_';

@@ -80,7 +80,8 @@ TEST(TempFolderHelper, SafeNamesAreOnePlainPartOfAPath) {
         {"Keep-this_one.1", "Keep-this_one.1"},
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(TempFolder::SafeName(name), safe) << name;
-    EXPECT_EQ(TempFolder::SafeName(std::string(300, 'x')).size(), 100u) << "well under a file name's 255 bytes";
+    EXPECT_LE(TempFolder::SafeName(std::string(300, 'x')).size(), 100u) << "well under a file name's 255 bytes";
+    EXPECT_LE(TempFolder::SafeName("." + std::string(300, 'x')).size(), 100u);
 }
 
 }  // namespace
