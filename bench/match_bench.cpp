@@ -36,13 +36,9 @@
 
 #include "bot/AutoplayBot.h"
 #include "characters/CharacterManager.h"
-#include "characters/CharacterTemplates.h"
 #include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
-#include "characters/LevelController.h"
 #include "characters/Seeker.h"
-#include "control/HiderAIController.h"
-#include "control/SeekerAIController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
@@ -53,10 +49,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/GameScene.h"
 #include "level/LevelDef.h"
-#include "level/LevelTemplate.h"
-#include "level/SkinDef.h"
 #include "profile/UserData.h"
 #include "replay/ReplayRecorder.h"
+#include "TestRoster.h"  // tests/support: characters placed by hand
 
 namespace {
 
@@ -253,37 +248,22 @@ struct Arena {
         auto& navigation = engine::nav::NavigationSystem::Of(world);
         navigation.SetCrowdSettings(engine::nav::NavCrowdSettings::ForLargeCrowds());
         const LevelDef def = ArenaDef(tilesX, tilesZ);
-        engine::SceneObject& root = BuildLevelTemplate(def).Instantiate(world, engine::Vec3(0.0f));
-        auto* level = root.GetComponent<LevelController>();
-        navigation.AddNavigationData(*level->navMeshData, engine::Vec3(0.0f));
+        TestRoster::AddNavigation(world, TestRoster::AddLevel(world, def));
 
-        auto& roster = CharacterManager::Instance();
-        SkinDef hider;
-        hider.id = "hider_1";
-        hider.kind = SkinKind::Hider;
-        SkinDef seeker;
-        seeker.id = "seeker_rainbow_blue";
-        seeker.kind = SkinKind::Seeker;
-        roster.hiderTemplates = {MakeCharacterTemplate(hider)};
-        roster.seekerTemplates = {MakeCharacterTemplate(seeker)};
-        for (const engine::Vec3& p : SpawnGrid(def, count)) {
-            Hider& h = *roster.hiderTemplates[0].Instantiate(world, p).GetComponent<Hider>();
-            roster.hiders->push_back(h);
-        }
-        Seeker& s = *roster.seekerTemplates[0].Instantiate(world, {0.5f, 0.0f, 5.5f}).GetComponent<Seeker>();
-        roster.seeker = s;
+        TestRoster characters(world);  // hider_1 and seeker_rainbow_blue
+        auto& roster = characters.manager();
+        for (const engine::Vec3& p : SpawnGrid(def, count)) characters.AddHider(p);
+        Seeker& s = characters.AddSeeker({0.5f, 0.0f, 5.5f});
         std::vector<engine::nav::NavAgent*> agents;
         for (auto& ref : *roster.hiders) {
             Hider& h = *ref;
-            auto& agent = h.gameObject().AddComponent<engine::nav::NavAgent>();
-            agents.push_back(&agent);
-            h.gameObject().AddComponent<HiderAIController>().Setup(h, agent);
+            characters.AddAI(h);
+            agents.push_back(h.gameObject().GetComponent<engine::nav::NavAgent>());
             h.canRescueOthers = rescue;  // as in a Hide match: free hiders release caught ones
             h.StartGame();
             h.SetLayerAsAI();
         }
-        auto& agent = s.gameObject().AddComponent<engine::nav::NavAgent>();
-        s.gameObject().AddComponent<SeekerAIController>().Setup(s, agent);
+        characters.AddAI(s);
         s.StartGame();
         world.GetSystem<CrowdClockStart>().clock = &crowd;  // last in the tween phase
         hiders = static_cast<int>(roster.hiders->size());

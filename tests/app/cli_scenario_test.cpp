@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -25,10 +26,18 @@ struct RunResult {
     double seconds = 0.0;
 };
 
-// Runs ./hideseek (the tests run in the build folder) with the arguments; stdout and stderr.
-RunResult RunHideseek(const std::string& args) {
-    // ctest runs each test in its own process, side by side: one data folder per process.
-    std::string data = (std::filesystem::temp_directory_path() / ("hideseek-cli-test-" + std::to_string(getpid()))).string();
+// Each test has a temporary folder of its own for the game's data and the files it writes.
+class HideseekCommand : public ::testing::Test {
+protected:
+    // Runs ./hideseek (the tests run in the build folder) with the arguments; stdout and
+    // stderr. Without --data-dir in the arguments, every run of a test shares one data folder.
+    RunResult RunHideseek(const std::string& args) const;
+
+    TempFolder temp;
+};
+
+RunResult HideseekCommand::RunHideseek(const std::string& args) const {
+    std::string data = temp.File("data");
     bool ownDataDir = args.find("--data-dir") != std::string::npos;
     std::string cmd = "./hideseek " + (ownDataDir ? "" : "--data-dir " + data + " ") + args + " 2>&1";
     auto start = std::chrono::steady_clock::now();
@@ -48,7 +57,7 @@ std::string StateHashOf(const std::string& output) {
     return at == std::string::npos ? "" : output.substr(at + 11, 16);
 }
 
-TEST(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
+TEST_F(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
     RunResult r = RunHideseek("--headless --frames 600");
     EXPECT_EQ(r.exitCode, 0) << r.output;
 #ifndef __SANITIZE_ADDRESS__  // a sanitizer build runs several times slower by design
@@ -57,14 +66,14 @@ TEST(HideseekCommand, HeadlessSixHundredFramesExitsZeroWellUnderASecond) {
     EXPECT_NE(r.output.find("run_end frames=600"), std::string::npos) << r.output;
 }
 
-TEST(HideseekCommand, BadArgumentsExitWithCodeTwo) {
+TEST_F(HideseekCommand, BadArgumentsExitWithCodeTwo) {
     for (const char* args : {"--no-such-flag", "--frames abc", "--frames -3", "--seed", "--mode hunt", "--matches 0"}) {
         RunResult r = RunHideseek(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     }
 }
 
-TEST(HideseekCommand, ANumberOutsideItsRangeIsRefusedWithTheRangeStated) {
+TEST_F(HideseekCommand, ANumberOutsideItsRangeIsRefusedWithTheRangeStated) {
     const std::pair<const char*, const char*> cases[] = {
         {"--matches 198842", "1 to 10000"},
         {"--matches 0", "1 to 10000"},
@@ -89,15 +98,15 @@ TEST(HideseekCommand, ANumberOutsideItsRangeIsRefusedWithTheRangeStated) {
     EXPECT_EQ(widest.exitCode, 0) << widest.output;
 }
 
-TEST(HideseekCommand, TwoHeadlessRunsWithOneSeedEndInTheSameState) {
+TEST_F(HideseekCommand, TwoHeadlessRunsWithOneSeedEndInTheSameState) {
     std::string a = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);
     std::string b = StateHashOf(RunHideseek("--headless --frames 300 --seed 5").output);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
 }
 
-TEST(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
-    std::string path = (std::filesystem::temp_directory_path() / ("hideseek-cli-report-" + std::to_string(getpid()) + ".jsonl")).string();
+TEST_F(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
+    std::string path = temp.File("report.jsonl");
     RunResult r = RunHideseek("--headless --frames 10 --report " + path);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(path);
@@ -112,13 +121,13 @@ TEST(HideseekCommand, ReportFileHoldsOneJsonObjectPerLine) {
     EXPECT_NE(last.find("\"run_end\""), std::string::npos);
 }
 
-TEST(HideseekCommand, AReportThatCannotBeWrittenToTheEndFailsTheRun) {
+TEST_F(HideseekCommand, AReportThatCannotBeWrittenToTheEndFailsTheRun) {
     RunResult r = RunHideseek("--headless --frames 5 --report /dev/full");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cannot write the report file /dev/full"), std::string::npos) << r.output;
 }
 
-TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
+TEST_F(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
     RunResult r = RunHideseek("--headless --frames 1 --report /nonexistent-folder/r.jsonl");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("/nonexistent-folder/r.jsonl"), std::string::npos) << r.output;
@@ -128,9 +137,8 @@ TEST(HideseekCommand, UnwritableReportIsAClearErrorWithCodeTwo) {
 
 namespace {
 
-TEST(HideseekCommand, ADataFolderThatIsAFilePlaysOnInMemory) {
-    auto blocker = std::filesystem::temp_directory_path() / ("hideseek-cli-blocker-" + std::to_string(getpid()));
-    std::filesystem::remove_all(blocker);
+TEST_F(HideseekCommand, ADataFolderThatIsAFilePlaysOnInMemory) {
+    const auto blocker = temp / "blocker";
     std::ofstream(blocker) << "not a folder";
     for (const std::string& args : {"--data-dir " + blocker.string(), "--data-dir " + (blocker / "sub").string()}) {
         RunResult r = RunHideseek("--headless --frames 5 " + args);
@@ -141,12 +149,10 @@ TEST(HideseekCommand, ADataFolderThatIsAFilePlaysOnInMemory) {
     std::ifstream in(blocker);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "not a folder") << "the file in the way is left alone";
-    std::filesystem::remove(blocker);
 }
 
-TEST(HideseekCommand, CorruptStoreFileIsReportedAndKeptAside) {
-    auto dir = std::filesystem::temp_directory_path() / ("hideseek-cli-corrupt-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+TEST_F(HideseekCommand, CorruptStoreFileIsReportedAndKeptAside) {
+    const auto dir = temp / "corrupt";
     std::filesystem::create_directories(dir);
     std::string garbage(4096, '\0');
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 131 + 7) % 251);
@@ -158,7 +164,6 @@ TEST(HideseekCommand, CorruptStoreFileIsReportedAndKeptAside) {
     std::ifstream in(dir / "store.sqlite3.damaged-1", std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -202,9 +207,9 @@ void ExpectMatchEndsAgreeWithTheirLines(const std::string& path, const std::stri
     EXPECT_GT(ends, 0) << path;
 }
 
-TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
+TEST_F(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
     for (const char* mode : {"hide", "seek"}) {
-        std::string path = (std::filesystem::temp_directory_path() / (std::string("hideseek-matches-") + mode + ".jsonl")).string();
+        std::string path = temp.File(std::string("matches-") + mode + ".jsonl");
         RunResult r = RunHideseek(std::string("--headless --autoplay --mode ") + mode + " --matches 2 --seed 3 --report " + path);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         auto events = EventsOf(path);
@@ -219,7 +224,7 @@ TEST(HideseekCommand, HeadlessMatchesInBothModesReportLevelsStartsAndEnds) {
     }
 }
 
-TEST(HideseekCommand, ShippedContentValidates) {
+TEST_F(HideseekCommand, ShippedContentValidates) {
     RunResult r = RunHideseek("--validate-content");
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
@@ -228,8 +233,8 @@ TEST(HideseekCommand, ShippedContentValidates) {
 
 namespace {
 
-TEST(HideseekCommand, AudioWavRendersTheRunsSoundOrFailsUpFront) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("hideseek-" + std::to_string(getpid()) + ".wav")).string();
+TEST_F(HideseekCommand, AudioWavRendersTheRunsSoundOrFailsUpFront) {
+    const std::string path = temp.File("run.wav");
     RunResult r = RunHideseek("--headless --frames 120 --audio-wav " + path);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(path)), 44 + 2 * 22050 * 2.0, 2 * 22050 * 0.05) << "two seconds, mono 16 bit";
@@ -238,7 +243,7 @@ TEST(HideseekCommand, AudioWavRendersTheRunsSoundOrFailsUpFront) {
     EXPECT_NE(r.output.find("/nonexistent-folder/sound.wav"), std::string::npos) << r.output;
 }
 
-TEST(HideseekCommand, PaintDemoRunsHeadless) {
+TEST_F(HideseekCommand, PaintDemoRunsHeadless) {
     RunResult r = RunHideseek("--headless --paint-demo --frames 5");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("run_end frames=5"), std::string::npos) << r.output;
@@ -248,8 +253,8 @@ TEST(HideseekCommand, PaintDemoRunsHeadless) {
 
 namespace {
 
-TEST(HideseekCommand, SecondLoopPlaysHeadlessWithTheBotAndReportsItsMatches) {
-    std::string path = (std::filesystem::temp_directory_path() / ("hideseek-loop2-" + std::to_string(getpid()) + ".jsonl")).string();
+TEST_F(HideseekCommand, SecondLoopPlaysHeadlessWithTheBotAndReportsItsMatches) {
+    std::string path = temp.File("loop2.jsonl");
     RunResult r = RunHideseek("--loop2 --headless --autoplay --matches 3 --seed 2 --report " + path);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto events = EventsOf(path);
@@ -260,12 +265,9 @@ TEST(HideseekCommand, SecondLoopPlaysHeadlessWithTheBotAndReportsItsMatches) {
 
 // The balance report: the same seed gives the same table, whatever the number of workers,
 // and it leaves its JSON and its plot in the data folder.
-TEST(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
-    auto run = [](int workers) {
-        const std::string data = (std::filesystem::temp_directory_path() /
-                                  ("hideseek-balance-test-" + std::to_string(getpid()) + "-" + std::to_string(workers)))
-                                     .string();
-        std::filesystem::remove_all(data);
+TEST_F(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
+    auto run = [this](int workers) {
+        const std::string data = temp.File("balance-" + std::to_string(workers));
         RunResult r = RunHideseek("--balance --levels 1-2 --matches 2 --seed 7 --workers " + std::to_string(workers) +
                                   " --data-dir " + data);
         EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -273,7 +275,6 @@ TEST(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
         EXPECT_GT(std::filesystem::file_size(data + "/balance.png"), 1000u);
         std::ifstream in(data + "/balance.json");
         std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::filesystem::remove_all(data);
         return json;
     };
     const std::string one = run(1);
@@ -286,13 +287,9 @@ TEST(HideseekCommand, BalanceReportIsReproducibleFromItsSeed) {
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))).string();
-}
-
 // Without --matches or --autoplay nobody plays on for the player: the result screen stays.
-TEST(HideseekCommand, AResultScreenWaitsForThePlayerWithoutMatchesOrAutoplay) {
-    const std::string report = TempPath("hideseek-wait") + ".jsonl";
+TEST_F(HideseekCommand, AResultScreenWaitsForThePlayerWithoutMatchesOrAutoplay) {
+    const std::string report = temp.File("wait.jsonl");
     RunResult r = RunHideseek("--headless --mode hide --frames 3000 --report " + report);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto events = EventsOf(report);
@@ -301,7 +298,7 @@ TEST(HideseekCommand, AResultScreenWaitsForThePlayerWithoutMatchesOrAutoplay) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "level_loaded"), 1) << "no next level or replay was chosen";
 }
 
-TEST(HideseekCommand, AutoplayWithoutAModePlaysBothRolesInTurn) {
+TEST_F(HideseekCommand, AutoplayWithoutAModePlaysBothRolesInTurn) {
     RunResult r = RunHideseek("--headless --autoplay --matches 2 --seed 4");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto first = r.output.find("match_start");
@@ -313,16 +310,15 @@ TEST(HideseekCommand, AutoplayWithoutAModePlaysBothRolesInTurn) {
     EXPECT_NE(r.output.find("matches=2"), std::string::npos);
 }
 
-TEST(HideseekCommand, FewerMatchesThanAskedExitNonZeroAndSayWhy) {
+TEST_F(HideseekCommand, FewerMatchesThanAskedExitNonZeroAndSayWhy) {
     RunResult r = RunHideseek("--headless --autoplay --matches 3 --frames 400");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("played 0 of 3 matches"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("400 frames"), std::string::npos) << r.output;
 }
 
-TEST(HideseekCommand, HeadlessRelaunchesStayOnTheDayTheirClockStamps) {
-    const std::string data = TempPath("hideseek-days");
-    std::filesystem::remove_all(data);
+TEST_F(HideseekCommand, HeadlessRelaunchesStayOnTheDayTheirClockStamps) {
+    const std::string data = temp.File("days");
     for (int run = 0; run < 3; ++run) ASSERT_EQ(RunHideseek("--headless --frames 5 --data-dir " + data).exitCode, 0);
     std::string error;
     auto store = engine::store::OpenStoreOrMemory(data, &error);
@@ -332,8 +328,8 @@ TEST(HideseekCommand, HeadlessRelaunchesStayOnTheDayTheirClockStamps) {
     EXPECT_EQ(profile.value("session", 0), 3) << profile.dump();
 }
 
-TEST(HideseekCommand, AScreenshotRunSaysWhereThePicturesAre) {
-    const std::string dir = TempPath("hideseek-shots");
+TEST_F(HideseekCommand, AScreenshotRunSaysWhereThePicturesAre) {
+    const std::string dir = temp.File("shots");
     RunResult r = RunHideseek("--headless --frames 3 --screenshot-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("screenshots are in " + std::filesystem::absolute(dir).string()), std::string::npos)

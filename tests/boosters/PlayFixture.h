@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the booster and pickup tests: a headless world with one physics step per
-// frame, the roster with one hider and one seeker skin, characters dressed with their effects
+// Shared set-up of the booster and pickup tests: the roster fixture with one physics step per
+// frame and the profile left as it is, characters dressed with their effects
 // (and, for the player's, the mover and controller the match driver adds), and levels built
 // by the real level template with the pickup decorators registered. The layer matrix is
 // reset after each test.
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "TestWorld.h"
+#include "RosterFixture.h"
 #include "boosters/Boosters.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
@@ -39,21 +39,10 @@ inline bool WallsCollide() {
            !Physics::GetIgnoreLayerCollision(LayerOf(LayerNames::PlayerTrigger), LayerOf(LayerNames::Door));
 }
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public RosterTest {
 protected:
-    PlayTest() {
-        t.frameTime = 0.02f;  // one physics step per frame
-        RegisterPickups();
-        roster = &CharacterManager::Instance();
-        SkinDef hider;
-        hider.id = "hider_1";
-        hider.kind = SkinKind::Hider;
-        SkinDef seeker;
-        seeker.id = "seeker_rainbow_blue";
-        seeker.kind = SkinKind::Seeker;
-        roster->hiderTemplates.push_back(MakeCharacterTemplate(hider));
-        roster->seekerTemplates.push_back(MakeCharacterTemplate(seeker));
-    }
+    // One physics step per frame; the profile is left as it is.
+    PlayTest() : RosterTest({.frameTime = 0.02f, .freshProfile = false}) { RegisterPickups(); }
     ~PlayTest() override {
         LevelObjectFactory::Clear();
         engine::physics::Physics::ResetLayerCollisionMatrix();
@@ -61,31 +50,24 @@ protected:
 
     // A dressed hider; the player's gets a capsule mover and a HiderPlayerController.
     Hider& AddHider(engine::Vec3 position, bool player = false) {
-        Hider& h = *roster->hiderTemplates[0].Instantiate(t.world, position).GetComponent<Hider>();
-        roster->hiders->push_back(h);
+        Hider& h = characters.AddHider(position);
         AddCharacterEffects(h);
-        if (player) {
-            auto& mover = h.gameObject().AddComponent<engine::physics::CapsuleMover>();
-            h.gameObject().AddComponent<HiderPlayerController>().SetUp(h, mover);
-            h.isPlayer = true;
-            h.SetLayerAsPlayer();
-        }
+        if (player) MakePlayer(h);
         return h;
     }
     // A dressed seeker facing `heading`; the player's gets a mover and a SeekerPlayerControler.
     Seeker& AddSeeker(engine::Vec3 position, bool player = false, float heading = 0.0f) {
-        Seeker& s = *roster->seekerTemplates[0]
-                         .Instantiate(t.world, position, engine::math::FromHeading(heading))
-                         .GetComponent<Seeker>();
-        roster->seeker = s;
+        Seeker& s = characters.AddSeeker(position, heading);
         AddCharacterEffects(s);
-        if (player) {
-            auto& mover = s.gameObject().AddComponent<engine::physics::CapsuleMover>();
-            s.gameObject().AddComponent<SeekerPlayerControler>().Setup(s, mover);
-            s.isPlayer = true;
-            s.SetLayerAsPlayer();
-        }
+        if (player) MakePlayer(s);
         return s;
+    }
+    // The player's control as the match driver adds it, the character marked as the player's.
+    template <class C>
+    void MakePlayer(C& character) {
+        characters.AddPlayerControl(character);
+        character.isPlayer = true;
+        character.SetLayerAsPlayer();
     }
     static HiderPlayerController& ControllerOf(Hider& h) { return *h.gameObject().GetComponent<HiderPlayerController>(); }
     static SeekerPlayerControler& ControllerOf(Seeker& s) { return *s.gameObject().GetComponent<SeekerPlayerControler>(); }
@@ -98,7 +80,7 @@ protected:
         def.file = "test/" + def.name + ".json";
         def.floorSize = {20.0f, 20.0f};
         for (int i = 0; i < LevelDef::kMinHidingPoints; ++i) def.hidingPoints.push_back({-7.0f + 2.8f * i, 0.0f, 8.0f});
-        return BuildLevelTemplate(def).Instantiate(t.world);
+        return TestRoster::AddLevel(t.world, def);
     }
     // The first object of that name under the level (level objects keep their kind's name).
     static engine::SceneObject& Find(engine::SceneObject& level, const char* group, int index = 0) {
@@ -112,7 +94,4 @@ protected:
         t.Step();
         t.Step();
     }
-
-    TestWorld t;
-    CharacterManager* roster = nullptr;
 };

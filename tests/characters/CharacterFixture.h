@@ -1,13 +1,13 @@
 #pragma once
-// Shared set-up of the character tests: a headless world with the roster singleton, skin
-// templates made from records written here, and helpers to place characters and static
-// colliders (floor, water, walls) on named layers.
+// Shared set-up of the character tests: the roster fixture with one physics step per frame,
+// two hider and two seeker skins made from records written here (seekers larger), and
+// helpers to place characters and static colliders (floor, water, walls) on named layers.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "TestWorld.h"
+#include "RosterFixture.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/Hider.h"
@@ -31,31 +31,19 @@ inline SkinDef MakeSkin(std::string id, SkinKind kind) {
     return s;
 }
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public RosterTest {
 protected:
-    CharacterTest() {
-        t.frameTime = 0.02f;  // one physics step per frame
-        roster = &CharacterManager::Instance();
-        for (const char* id : {"hider_1", "hider_2"})
-            roster->hiderTemplates.push_back(MakeCharacterTemplate(MakeSkin(id, SkinKind::Hider)));
-        for (const char* id : {"seeker_rainbow_blue", "seeker_red"})
-            roster->seekerTemplates.push_back(MakeCharacterTemplate(MakeSkin(id, SkinKind::Seeker)));
-        savedProfile = UserData::current;
-        UserData::current = std::make_shared<UserData>();
-    }
-    ~CharacterTest() override { UserData::current = savedProfile; }
+    CharacterTest()
+        : RosterTest({.frameTime = 0.02f,  // one physics step per frame
+                      .hiderSkins = {MakeSkin("hider_1", SkinKind::Hider), MakeSkin("hider_2", SkinKind::Hider)},
+                      .seekerSkins = {MakeSkin("seeker_rainbow_blue", SkinKind::Seeker),
+                                      MakeSkin("seeker_red", SkinKind::Seeker)}}) {}
 
     Hider& AddHider(engine::Vec3 position, std::string id = "hider_1") {
-        Hider& h = *roster->GetHiderTemplate(id)->Instantiate(t.world, position).GetComponent<Hider>();
-        roster->hiders->push_back(h);
-        return h;
+        return characters.AddHider(position, 0.0f, id);
     }
     Seeker& AddSeeker(engine::Vec3 position = engine::Vec3(0.0f), float heading = 0.0f) {
-        Seeker& s = *roster->GetSeekerTemplate("seeker_rainbow_blue")
-                         ->Instantiate(t.world, position, engine::math::FromHeading(heading))
-                         .GetComponent<Seeker>();
-        roster->seeker = s;
-        return s;
+        return characters.AddSeeker(position, heading, "seeker_rainbow_blue");
     }
     // A static box on a named layer; size in full edge lengths.
     engine::SceneObject& AddBox(const char* layer, engine::Vec3 center, engine::Vec3 size) {
@@ -65,8 +53,4 @@ protected:
         o.AddComponentWith<engine::physics::BoxCollider>([&](engine::physics::BoxCollider& b) { b.size = size; });
         return o;
     }
-
-    TestWorld t;
-    CharacterManager* roster = nullptr;
-    std::shared_ptr<UserData> savedProfile;
 };

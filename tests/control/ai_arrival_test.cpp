@@ -32,9 +32,7 @@ TEST_P(SeekerAtCage, the_seeker_arrives_at_a_point_where_a_caged_hider_stands) {
     const Vec3 cage{4, 0, 4};
     CagedHider(cage);
     Seeker& s = AddSeeker({-4, 0, -4});
-    auto& agent = s.gameObject().AddComponent<engine::nav::NavAgent>();
-    auto& ai = s.gameObject().AddComponent<SeekerAIController>();
-    ai.Setup(s, agent);
+    SeekerAIController& ai = AddSeekerAI(s);
     ai.isPlaying = true;
     t.Step();
     ai.Seek(cage + Vec3(GetParam(), 0, 0));

@@ -25,16 +25,12 @@ protected:
         if (kind == Kind::Hider) {
             Hider& h = AddHider({0, 0, 0});
             object = &h.gameObject();
-            auto& mover = object->AddComponent<engine::physics::CapsuleMover>();
-            hiderController = &object->AddComponent<HiderPlayerController>();
-            hiderController->SetUp(h, mover);
+            hiderController = &characters.AddPlayerControl(h);
             hider = &h;
         } else {
             Seeker& s = AddSeeker({0, 0, 0});
             object = &s.gameObject();
-            auto& mover = object->AddComponent<engine::physics::CapsuleMover>();
-            seekerController = &object->AddComponent<SeekerPlayerControler>();
-            seekerController->Setup(s, mover);
+            seekerController = &characters.AddPlayerControl(s);
             seeker = &s;
         }
         stick = &object->AddComponent<ScriptedStick>();

@@ -15,14 +15,20 @@
 
 namespace {
 
-// One data folder per process, holding the file under test.
+// One data folder per process, holding the file under test; removed when the program ends.
+struct DataFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("hideseek-fuzz-remote-" + std::to_string(::getpid()));
+    DataFolder() { std::filesystem::create_directories(path); }
+    ~DataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 const std::filesystem::path& DataDir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("hideseek-fuzz-remote-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const DataFolder folder;
+    return folder.path;
 }
 
 }  // namespace

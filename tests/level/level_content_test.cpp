@@ -8,6 +8,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "characters/CharacterPoints.h"
 #include "characters/HidePositionManager.h"
@@ -158,13 +159,9 @@ TEST(ShippedContent, SkinsHaveThreeHidersAndFiveSeekersInShopOrder) {
 class BrokenContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hideseek_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "levels");
         std::filesystem::create_directories(dir_ / "skins");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     void Write(const std::string& relative, const std::string& text) { std::ofstream(dir_ / relative) << text; }
     // Errors whose file ends with fileSuffix and whose path is path.
     static bool Has(const std::vector<ContentError>& errors, const std::string& fileSuffix, const std::string& path,
@@ -173,7 +170,8 @@ protected:
             return e.file.ends_with(fileSuffix) && e.path == path && e.message.find(expectation) != std::string::npos;
         });
     }
-    std::filesystem::path dir_;
+    TempFolder temp_;
+    std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(BrokenContent, ABadLevelFileReportsEveryErrorWithFilePathAndExpectation) {

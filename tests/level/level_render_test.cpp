@@ -70,7 +70,7 @@ TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
     Vec3 target = root.transform().position() + Vec3(0, 0, def.spawn.position.z * 0.3f);
     camObj.transform().SetPositionAndRotation(target - (r * math::kForward) * shot.distance, r);
 
-    std::string path = (std::filesystem::temp_directory_path() / shot.file).string();
+    std::string path = (gltest::ScreensDir() / shot.file).string();
     rs.RequestScreenshot(path);
     world.Tick(1.0f / 60);
     ASSERT_TRUE(std::filesystem::exists(path));

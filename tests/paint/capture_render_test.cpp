@@ -9,6 +9,7 @@
 #include <stb_image.h>
 
 #include "GlTestContext.h"
+#include "TempFolder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/render.h"
@@ -52,11 +53,7 @@ protected:
         auto& rs = RenderSystem::Of(world);
         ASSERT_TRUE(gltest::UseGl(world, {90, 160}));
         rs.settings.fog = false;
-        dir = fs::temp_directory_path() / ("paint_capture_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Press(input::Key key) {
         input::Input::Of(world).KeyDown(key);
@@ -65,8 +62,9 @@ protected:
         world.Tick(1.0f / 60);
     }
 
+    TempFolder temp;  // outlives the world
     World world;
-    fs::path dir;
+    fs::path dir = temp / "data";  // not made: the capture makes it
 };
 
 TEST_F(CaptureGl, SpaceSavesTheCamerasPictureAsA1080By1920Png) {

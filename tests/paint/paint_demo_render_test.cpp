@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "GlTestContext.h"
+#include "TempFolder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/render.h"
@@ -23,8 +24,8 @@ TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     World world;
     ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);
-    const fs::path dir = fs::temp_directory_path() / ("paint_demo_" + std::to_string(::getpid()));
-    BuildPaintDemoScene(world, dir.string());
+    TempFolder dir;
+    BuildPaintDemoScene(world, dir.str());
     world.Tick(1.0f / 60);
 
     Camera* cam = Camera::Main(world);
@@ -38,7 +39,7 @@ TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     script.Drag(next, centre + Vec2(-150, -60), centre + Vec2(150, 80), 30);
     world.RunFrames(40, 1.0f / 60);
 
-    const fs::path shot = fs::path(::testing::TempDir()) / "paint_demo.png";
+    const fs::path shot = gltest::ScreensDir() / "paint_demo.png";
     rs.RequestScreenshot(shot.string());
     world.Tick(1.0f / 60);
     ASSERT_TRUE(fs::exists(shot));
@@ -64,7 +65,6 @@ TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     for (int y = 10; y < 60; ++y) darkAtTheEdges += (screen.GetColor(1, y).b < 0.5f) + (screen.GetColor(screen.width - 2, y).b < 0.5f);
     EXPECT_GT(dark, 100) << "the hint's letters";
     EXPECT_EQ(darkAtTheEdges, 0) << "the hint fits the screen's width";
-    fs::remove_all(dir);
 }
 
 }  // namespace

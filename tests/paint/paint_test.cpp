@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -213,13 +214,8 @@ TEST(PainterTest, CopiesTheMainCamerasViewIntoADisabledDepthCamera) {
 
 class CaptureFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("paint_folder_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    TempFolder temp;
+    fs::path root = temp.path();
 };
 
 TEST_F(CaptureFolder, AFailedWriteIsLoggedAndAbandonsOnlyThatSave) {

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProfileFixture.h"
+#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -9,7 +10,6 @@
 #include <map>
 #include <set>
 
-#include <unistd.h>
 
 using Json = nlohmann::ordered_json;
 using Ids = std::vector<std::string>;
@@ -430,8 +430,8 @@ TEST_F(UserDataSave, ANameThatIsNotValidUtf8IsSavedInsteadOfThrowing) {
 }
 
 TEST_F(UserDataSave, ASavedProfileSurvivesReopeningTheFileStore) {
-    auto folder = std::filesystem::temp_directory_path() / ("hs_profile_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    TempFolder temp;
+    const auto folder = temp / "store";
     {
         std::string error;
         std::shared_ptr<engine::store::KeyValueStore> store = engine::store::SqliteStore::Open(folder, &error);
@@ -453,7 +453,6 @@ TEST_F(UserDataSave, ASavedProfileSurvivesReopeningTheFileStore) {
         EXPECT_EQ(UserData::current->session, 2);
         engine::store::SetDefaultStore(t.store);
     }
-    std::filesystem::remove_all(folder);
 }
 
 class UserDataRandomId : public ProfileTest {};

@@ -1,7 +1,7 @@
 // The replay of a lost match drawn on the offscreen driver over the shipped game scene with
 // the ad banner, on a short and a tall phone: the lose screen with "SEE HOW", the replay at
 // its start and at the catch (Hide), and at the end of the clock (Seek). The pictures go to
-// $HIDESEEK_SCREENS_DIR (default: the temp folder, hideseek_screens/) for a look; the test
+// $HIDESEEK_SCREENS_DIR (default: the working folder's screens/) for a look; the test
 // checks that the playback moved the scene between its start and its end.
 #include <gtest/gtest.h>
 

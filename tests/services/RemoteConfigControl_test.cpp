@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ServicesFixture.h"
+#include "TempFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "profile/StoreKeys.h"
 
@@ -36,18 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, RateLevels,
 
 class RemoteConfigTest : public ServicesTest {
 protected:
-    std::filesystem::path dataDir;
+    TempFolder temp;
+    std::filesystem::path dataDir = temp.path();
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("hideseek-rc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         std::ofstream(dataDir / "remote_config.json")
             << R"({"interstitialAds_Interval": 45, "interstitialAds_MinLevel": 4, "taichi_Threshold": 0.05,
                   "levelRateData": "2|6|9"})";
         Configure(dataDir.string());
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     // Starts the control and waits for its fetch (and, on success, its activation).
     RemoteConfigControl& Fetch(int& done) {

@@ -5,8 +5,6 @@
 // revenue.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
@@ -43,9 +42,9 @@ class AnalyticsRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // One folder per process: ctest runs each of these tests in its own process, side by side.
-        dataDir = fs::temp_directory_path() / ("hideseek-analytics-run-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
+        // A failed run's folder is kept to look at.
+        folder = new TempFolder(TempFolder::Keep::OnFailure);
+        dataDir = folder->path();
         // A short interval and no minimum level so the run shows interstitials; rating
         // levels out of reach (nobody answers the rating dialog in a headless run).
         std::ofstream(dataDir / "remote_config.json")
@@ -97,7 +96,8 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (!::testing::UnitTest::GetInstance()->Failed()) fs::remove_all(dataDir);  // kept to look at
+        delete folder;
+        folder = nullptr;
     }
 
     void SetUp() override {
@@ -112,6 +112,7 @@ protected:
         return out;
     }
 
+    static inline TempFolder* folder = nullptr;
     static inline fs::path dataDir;
     static inline int played = 0;
     // Read-only after the run (const, so a lookup can never add a member by mistake).

@@ -47,9 +47,7 @@ TEST_P(GameSight, ConeFollowsTheSeekerOnceTheClockRuns) {
     EXPECT_EQ(radar.target(), &seeker->gameObject());
 
     const bool seek = GetParam() == GameMode::Seek;
-    const auto dir = std::filesystem::temp_directory_path() / "sight_shots";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / (seek ? "game_seek.png" : "game_hide.png")).string();
+    const std::string path = (gltest::ScreensDir() / (seek ? "sight_game_seek.png" : "sight_game_hide.png")).string();
     rs.RequestScreenshot(path);
     t.Step();
     EXPECT_TRUE(std::filesystem::exists(path));

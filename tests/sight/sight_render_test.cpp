@@ -113,11 +113,7 @@ protected:
     MeshRenderer& Renderer1() { return *radar->renderer1; }
     MeshRenderer& Renderer2() { return *radar->renderer2; }
 
-    static std::string ShotPath(const char* name) {
-        auto dir = std::filesystem::temp_directory_path() / "sight_shots";
-        std::filesystem::create_directories(dir);
-        return (dir / name).string();
-    }
+    static std::string ShotPath(const char* name) { return (gltest::ScreensDir() / name).string(); }
 
     TestWorld t;
     World& world = t.world;

@@ -35,12 +35,12 @@ inline ::testing::AssertionResult UseGl(engine::World& world, glm::ivec2 size) {
     return ::testing::AssertionSuccess();
 }
 
-// Where render tests put the pictures they take for a look: $HIDESEEK_SCREENS_DIR, else the
-// temp folder's hideseek_screens/ (made when missing).
+// Where render tests put the pictures they take for a look: $HIDESEEK_SCREENS_DIR, else
+// screens/ in the working folder (made when missing). ctest runs the tests in the build
+// folder, so two checkouts testing at once never write over each other's pictures.
 inline std::filesystem::path ScreensDir() {
     const char* env = std::getenv("HIDESEEK_SCREENS_DIR");
-    std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                            : std::filesystem::temp_directory_path() / "hideseek_screens";
+    std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::current_path() / "screens";
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -2,8 +2,6 @@
 // the level, every match ends, and no computer character runs in place.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -76,29 +76,29 @@ class TraceRuns : public ::testing::Test {
 protected:
     // Plays every process of both modes at once; traces[mode] holds one per process.
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("hideseek-trace-test-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        folder_ = new TempFolder();
+        const fs::path& dir = folder_->path();
         std::string cmd;
         for (const char* mode : {"hide", "seek"})
             for (int p = 0; p < kProcessesPerMode; ++p) {
                 const std::string name = std::string(mode) + std::to_string(p);
                 cmd += "./hideseek --headless --autoplay --mode " + std::string(mode) + " --matches " +
                        std::to_string(kMatchesPerProcess) + " --seed " + std::to_string(p + 1) + " --data-dir " +
-                       (dir_ / (name + "-data")).string() + " --trace " + (dir_ / (name + ".jsonl")).string() +
-                       " > " + (dir_ / (name + ".log")).string() + " 2>&1 & ";
+                       (dir / (name + "-data")).string() + " --trace " + (dir / (name + ".jsonl")).string() +
+                       " > " + (dir / (name + ".log")).string() + " 2>&1 & ";
             }
         cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         for (const char* mode : {"hide", "seek"})
             for (int p = 0; p < kProcessesPerMode; ++p)
-                traces_[mode].push_back(ReadTrace(dir_ / (std::string(mode) + std::to_string(p) + ".jsonl")));
+                traces_[mode].push_back(ReadTrace(dir / (std::string(mode) + std::to_string(p) + ".jsonl")));
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        delete folder_;
+        folder_ = nullptr;
     }
 
-    static inline fs::path dir_;
+    static inline TempFolder* folder_ = nullptr;
     static inline std::map<std::string, std::vector<Trace>> traces_;
 };
 

@@ -1,6 +1,6 @@
 // The start screen, the shop, and the win and lose screens drawn with the advertising banner
 // shown, on a short and a tall phone. The pictures go to $HIDESEEK_SCREENS_DIR (default: the
-// temp folder, hideseek_screens/) for a look; the test checks that the banner strip is drawn
+// working folder's screens/) for a look; the test checks that the banner strip is drawn
 // and that the shop's buy button looks unusable once the selected skin is bought.
 #include <gtest/gtest.h>
 

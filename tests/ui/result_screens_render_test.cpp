@@ -1,6 +1,6 @@
 // Every screen of a level drawn on the offscreen driver over the shipped game scene, from the
 // loading screen through a match to the win and lose screens. The pictures are written to
-// $HIDESEEK_SCREENS_DIR (default: the temp folder, hideseek_screens/) for a look; the test
+// $HIDESEEK_SCREENS_DIR (default: the working folder's screens/) for a look; the test
 // checks that each screen is up when it should be and that its card reads as a bright panel.
 #include <gtest/gtest.h>
 

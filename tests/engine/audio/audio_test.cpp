@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
@@ -275,7 +276,8 @@ TEST_F(MixdownTest, MusicIsDuckedWhileAnEffectPlaysAndComesBackAfterIt) {
 }
 
 TEST(WavFileTest, WritesMono16BitPcmWithTheSamplesClamped) {
-    const std::string path = ::testing::TempDir() + "mixdown_test.wav";
+    TempFolder temp;
+    const std::string path = temp.File("mixdown.wav");
     ASSERT_TRUE(WriteWavFile(path, {0.0f, 0.5f, -2.0f}, 22050, nullptr));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

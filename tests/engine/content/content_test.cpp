@@ -2,11 +2,11 @@
 // file's errors are collected; nesting is bounded; folders load in natural order.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
 
+#include "TempFolder.h"
 #include "engine/content/content.h"
 
 using namespace engine;
@@ -167,13 +167,9 @@ TEST(ContentReader, ANumberBeyondADoubleIsAnErrorAtItsPath) {
 
 // A folder laid out as the game's content folder, in a fresh temporary place.
 struct ContentFiles : testing::Test {
-    std::filesystem::path base = std::filesystem::temp_directory_path() / ("hs_content_" + std::to_string(::getpid()));
+    TempFolder base;
     std::filesystem::path root = base / "content";
-    void SetUp() override {
-        std::filesystem::remove_all(base);
-        std::filesystem::create_directories(root / "levels");
-    }
-    void TearDown() override { std::filesystem::remove_all(base); }
+    void SetUp() override { std::filesystem::create_directories(root / "levels"); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 };
 

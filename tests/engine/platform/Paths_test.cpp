@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "EnvPatch.h"
+#include "TempFolder.h"
 
 using namespace engine::platform;
 namespace fs = std::filesystem;
@@ -14,13 +15,8 @@ namespace {
 
 class PathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("hideseek_paths_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    TempFolder temp;
+    fs::path root = temp.path();
     EnvPatch env;
 };
 

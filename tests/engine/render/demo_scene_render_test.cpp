@@ -19,7 +19,7 @@ TEST(DemoScene, DrawsAnArenaWithBothCharactersOnScreen) {
     ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);
     BuildDemoScene(world);
-    std::string path = (std::filesystem::temp_directory_path() / "demo_scene.png").string();
+    std::string path = (gltest::ScreensDir() / "demo_scene.png").string();
     rs.RequestScreenshot(path);
     world.Tick(1.0f / 60);
     EXPECT_TRUE(std::filesystem::exists(path));

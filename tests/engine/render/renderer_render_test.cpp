@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include "GlTestContext.h"
+#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/render/render.h"
 
@@ -239,8 +240,8 @@ TEST_F(GlRender, AScreenshotIsWrittenAsAPngOfTheFinishedFrame) {
         r.DrawMeshNow(*quad, Mat4(1.0f), *mat);
         r.SetScissor(std::nullopt);
     });
-    std::string path = (std::filesystem::temp_directory_path() / "render_test_shot.png").string();
-    std::remove(path.c_str());
+    TempFolder temp;
+    std::string path = temp.File("shot.png");
     rs().RequestScreenshot(path);
     world.Tick(1.0f / 60);
     rs().RemoveOverlay(overlay);

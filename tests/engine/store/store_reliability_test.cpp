@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(DamagedStoreFile, IsKeptAsideByteForByteAndANewStoreStarts) {
     TempFolder folder;
-    const auto file = folder.storeFile();
+    const auto file = folder / "store.sqlite3";
     GetParam().make(file);
     const std::string before = ReadAll(file);
     ASSERT_FALSE(before.empty());
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(BadStoreFile, GivesAnErrorNamingTheFileAndLeavesItByteForByte) {
     TempFolder folder;
-    const auto file = folder.storeFile();
+    const auto file = folder / "store.sqlite3";
     GetParam().make(file);
     const std::string before = ReadAll(file);
     ASSERT_FALSE(before.empty());

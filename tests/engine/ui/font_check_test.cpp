@@ -1,7 +1,6 @@
 // Damaged fonts: every table the glyph reader trusts is checked against the file, a bad font
 // is refused with the table named, and labels then draw with the packaged font.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include <stb_truetype.h>
 
+#include "TempFolder.h"
 #include "UiFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/FontCheck.h"
@@ -108,18 +108,19 @@ TEST_P(DamagedFont, IsRefusedNamingWhatIsWrong) {
     const std::string why = CheckFontTables(font.data(), font.size());
     EXPECT_NE(why.find(GetParam().expected), std::string::npos) << why;
 
-    const std::string path = testing::TempDir() + "damaged_" + std::to_string(::getpid()) + ".ttf";
+    TempFolder temp;
+    const std::string path = temp.File("damaged.ttf");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(font.data()), std::streamsize(font.size()));
     std::string error;
     EXPECT_FALSE(Font::Load(path, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    std::remove(path.c_str());
 }
 
 TEST_F(UiFixture, ADamagedFontFallsBackToThePackagedOneWithAnError) {
     Bytes font = PackagedFont();
     Put32(font, Record(font, "cmap") + 8, uint32_t(font.size()) + 100);
-    const std::string path = testing::TempDir() + "broken_" + std::to_string(::getpid()) + ".ttf";
+    TempFolder temp;
+    const std::string path = temp.File("broken.ttf");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(font.data()), std::streamsize(font.size()));
 
     LogCapture log;
@@ -131,7 +132,6 @@ TEST_F(UiFixture, ADamagedFontFallsBackToThePackagedOneWithAnError) {
     ASSERT_NE(ui.defaultFont(), nullptr);
     EXPECT_EQ(ui.defaultFont()->path(), kDefaultFontPath);
     EXPECT_EQ(log.Count("table cmap lies outside the file"), 1);
-    std::remove(path.c_str());
 }
 
 }  // namespace

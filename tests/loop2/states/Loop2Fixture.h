@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -36,11 +37,10 @@ inline std::string GameContent() {
     return env ? env : "content";
 }
 
-// A content folder with the game's loop.json and graphs and the given level files.
-inline std::string ContentWithLevels(const std::string& name, const std::vector<std::string>& levels) {
+// A content folder in `folder` with the game's loop.json and graphs and the given level files.
+inline std::string ContentWithLevels(const TempFolder& folder, const std::vector<std::string>& levels) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("loop2_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const fs::path& root = folder.path();
     fs::create_directories(root / "loop2" / "levels");
     fs::copy(fs::path(GameContent()) / "loop2" / "loop.json", root / "loop2" / "loop.json");
     fs::copy(fs::path(GameContent()) / "loop2" / "graphs", root / "loop2" / "graphs", fs::copy_options::recursive);

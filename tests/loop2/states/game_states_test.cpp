@@ -190,7 +190,8 @@ TEST(Loop2States, TheSeekerIsReleasedAtTheFirstOneSecondTickAfterTheDelay) {
 }
 
 TEST(Loop2States, ALevelWithTwoUnitsHasThePlayerAndLaterTheSeekerOnly) {
-    Loop2Fixture f(ContentWithLevels("two", {OpenLevel("Duel", {{0, -5}, {0, 5}})}));
+    TempFolder content;
+    Loop2Fixture f(ContentWithLevels(content, {OpenLevel("Duel", {{0, -5}, {0, 5}})}));
     ASSERT_TRUE(f.RunUntilState<GameMenuState>());
     Press(f.View().MenuHud->BtnHide);
     ASSERT_NE(f.Manager().Player(), nullptr);
@@ -269,7 +270,8 @@ TEST(Loop2States, TheEndScreenLeadsThroughUnloadToTheNextLevelsMenuWithTheSameMe
 }
 
 TEST(Loop2States, ASeekMatchIsWonWhenNoHiderIsLeft) {
-    Loop2Fixture f(ContentWithLevels("seekwin", {OpenLevel("Duel", {{0, -5}, {0, 5}})}));
+    TempFolder content;
+    Loop2Fixture f(ContentWithLevels(content, {OpenLevel("Duel", {{0, -5}, {0, 5}})}));
     ASSERT_TRUE(f.RunUntilState<GameMenuState>());
     Press(f.View().MenuHud->BtnSeek);
     ASSERT_TRUE(f.t.RunUntil([&] { return f.Manager().Player() != nullptr; }, 5.0));

@@ -18,7 +18,8 @@ TEST(Loop2Autoplay, PlaysMatchesInBothModesAndMovesThroughTheLevels) {
     options.autoplay = true;
     std::vector<Loop2MatchResult> results;
     options.onMatchEnd = [&](const Loop2MatchResult& r) { results.push_back(r); };
-    const std::string report = (std::filesystem::temp_directory_path() / "loop2_report.jsonl").string();
+    TempFolder temp;
+    const std::string report = temp.File("report.jsonl");
     ASSERT_TRUE(RunReport::Open(report, nullptr));
     Loop2Fixture f(GameContent(), options);
     ASSERT_TRUE(f.built);
