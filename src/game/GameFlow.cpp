@@ -10,10 +10,7 @@
 #include "boosters/Boosters.h"
 #include "characters/CameraFollowPlayer.h"
 #include "characters/CharacterManager.h"
-#include "characters/CharacterPoints.h"
-#include "characters/CoinController.h"
 #include "characters/Hider.h"
-#include "characters/LevelController.h"
 #include "characters/Seeker.h"
 #include "control/HiderAIController.h"
 #include "control/HiderPlayerController.h"
@@ -31,9 +28,11 @@
 #include "engine/render/render.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
+#include "level/CharacterPoints.h"
+#include "level/LevelController.h"
+#include "pickups/CoinController.h"
 #include "profile/StoreKeys.h"
 #include "profile/UserData.h"
-#include "replay/ReplayView.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
@@ -786,7 +785,7 @@ void GameFlow::OnGameEnd() {
 void GameFlow::CloseResultScreens() {
     if (winView && winView->isOpen()) winView->Close();
     if (loseView && loseView->isOpen()) loseView->Close();
-    if (replayView && replayView->isOpen()) replayView->Close();
+    OnResultScreensClosed.Invoke();
 }
 
 void GameFlow::LeaveMatch() {

@@ -28,7 +28,7 @@
 // What it does not: move characters (the controllers do), draw screens (src/ui), decide
 //   catches (Seeker), save the profile (SerializeEventHandler).
 //
-//   GameFlow& flow = BuildGameScene(world, options);   // game/GameScene.h wires everything
+//   GameFlow& flow = BuildGameScene(world, options);   // scene/GameScene.h wires everything
 //   flow.OnMatchEnd.Attach([](const MatchResult& r) { Log::Info("{}", r.won); });
 //   flow.OnPlayModeSeek();                               // from the start screen
 #include <functional>
@@ -110,7 +110,8 @@ public:
     engine::Ref<PlayView> playView;
     engine::Ref<WinView> winView;
     engine::Ref<LoseView> loseView;
-    // The lose screen's replay of the last seconds; closed with the result screens. May be empty.
+    // The lose screen's replay of the last seconds (closed with the result screens through
+    // OnResultScreensClosed). May be empty.
     engine::Ref<ReplayView> replayView;
     engine::Ref<RateView> rateView;
     engine::Ref<TutorialView> tutorialView;
@@ -162,6 +163,10 @@ public:
     // Raised once per match when it is decided (before any result screen opens). Handlers
     // must not leave the level from inside the call; do it from a later frame.
     Event<const MatchResult&> OnMatchEnd;
+    // Raised whenever the result screens close (a new level, a replay, leaving the match),
+    // after the win and lose screens; the lose screen's replay closes itself on it. The
+    // driver does not know the replay, which is built on the driver.
+    Event<> OnResultScreensClosed;
     // Attribution event tokens by level milestone (2, 3, 5, 7, 10, 12, 15, 20). A milestone
     // missing here takes the build setting "attributionTokenLevel<N>" (content/settings.json).
     std::map<int, std::string> attributionTokens;
