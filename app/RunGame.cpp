@@ -10,9 +10,9 @@
 
 #include "BalanceCommand.h"
 #include "GameFlowReport.h"
-#include "bot/MatchPlayer.h"
-#include "bot/AutoplayBot.h"
 #include "RunOptions.h"
+#include "bot/AutoplayBot.h"
+#include "bot/MatchPlayer.h"
 #include "core/RunReport.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
@@ -22,13 +22,13 @@
 #include "engine/platform/services/Services.h"
 #include "engine/render/render.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameScene.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
 #include "loop2/Loop2Scene.h"
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
+#include "scene/GameScene.h"
 #include "trace/MatchTrace.h"
 
 namespace {

@@ -36,22 +36,24 @@
 
 #include "bot/AutoplayBot.h"
 #include "characters/CharacterManager.h"
-#include "characters/HidePositionManager.h"
+#include "characters/CharacterTemplates.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
-#include "engine/render/OffscreenGlContext.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/render/OffscreenGlContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameScene.h"
+#include "level/HidePositionManager.h"
+#include "level/LevelController.h"
 #include "level/LevelDef.h"
 #include "profile/UserData.h"
 #include "replay/ReplayRecorder.h"
 #include "TestRoster.h"  // tests/support: characters placed by hand
+#include "scene/GameScene.h"
 
 namespace {
 

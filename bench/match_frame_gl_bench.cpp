@@ -20,8 +20,8 @@
 #include "engine/render/OffscreenGlContext.h"
 #include "engine/render/render.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameScene.h"
 #include "profile/UserData.h"
+#include "scene/GameScene.h"
 #include "sight/RadarVisualizer.h"
 
 namespace {

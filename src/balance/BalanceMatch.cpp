@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/services/Services.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/GameScene.h"
 #include "profile/UserData.h"
+#include "scene/GameScene.h"
 #include "services/RemoteConfigControl.h"
 
 namespace {

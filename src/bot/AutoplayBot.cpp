@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "characters/CharacterManager.h"
-#include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "control/HiderPlayerController.h"
@@ -18,10 +17,11 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
-#include "game/GameFlow.h"
 #include "engine/platform/services/AdScreen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/GameFlow.h"
+#include "level/HidePositionManager.h"
 #include "replay/ReplayView.h"
 #include "ui/LoseView.h"
 #include "ui/ShopView.h"

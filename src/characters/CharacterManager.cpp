@@ -25,7 +25,10 @@ const Template* FindById(const std::vector<Template>& templates, std::string_vie
 template <class T>
 T* Create(World& world, const Template& tmpl) {
     SceneObject& object = tmpl.Instantiate(world);
-    if (T* character = object.GetComponent<T>()) return character;
+    if (T* character = object.GetComponent<T>()) {
+        if (auto* spawned = world.FindSystem<RosterSpawnHook>(); spawned && spawned->hook) spawned->hook(*character);
+        return character;
+    }
     Log::Error("CharacterManager: template \"{}\" has no {} component; fix the skin template", tmpl.name(),
                std::is_same_v<T, Hider> ? "Hider" : "Seeker");
     world.Destroy(object);
@@ -136,6 +139,10 @@ void CharacterManager::ReplaceSeeker(const Template* newSeekerTemplate) {
     fresh->SetOnLand(old.isOnLand);
     world().Destroy(old.gameObject());
     seeker = fresh;
+}
+
+void CharacterManager::SetSpawnHook(World& world, SpawnHook hook) {
+    world.GetSystem<RosterSpawnHook>().hook = std::move(hook);
 }
 
 void CharacterManager::Clear() {

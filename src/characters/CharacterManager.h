@@ -12,6 +12,8 @@
 //   roster.Spawn();                                  // six hiders, then the seeker
 //   roster.ReplaceHider(0, roster.GetHiderTemplate("hider_2"));
 //   roster.Clear();                                  // destroys them all, empties hiders
+//   CharacterManager::SetSpawnHook(world, [](Character& c) { AddCharacterEffects(c); });
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingletonComponent.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 
 class CharacterManager : public engine::SingletonComponent<CharacterManager> {
 public:
@@ -55,4 +58,20 @@ public:
     void ReplaceSeeker(const engine::Template* newSeekerTemplate);
     // Destroys every hider of `hiders` and the seeker, then empties `hiders`.
     void Clear();
+
+    // Called with every character the roster of `world` makes (Spawn, ReplaceHider,
+    // ReplaceSeeker) as soon as its object is built, before the match driver places it. The
+    // pickups install dresses characters with their effects here, so nothing polls the
+    // roster. Kept per world, so it may be set before the roster exists; an empty function
+    // removes it. Characters made outside the roster are not seen.
+    using SpawnHook = std::function<void(Character&)>;
+    static void SetSpawnHook(engine::World& world, SpawnHook hook);
+};
+
+// Holds a world's roster spawn hook (CharacterManager::SetSpawnHook); runs in no phase.
+class RosterSpawnHook : public engine::WorldSystem {
+public:
+    explicit RosterSpawnHook(engine::World&) {}
+    void RunPhase(engine::FramePhase, engine::World&) override {}
+    CharacterManager::SpawnHook hook;
 };

@@ -8,7 +8,8 @@
 // (CharacterTemplates), CameraFollowPlayer, the effect components the hider switches
 // (CageEffect, MovingEffect) and two empty markers (CharacterTrigger, RescueHider).
 // What it does not: move characters (src/control drives them), decide matches (GameFlow),
-// place levels and spawn points (LevelController, CharacterPoints, HidePositionManager).
+// place levels and spawn points (src/level: LevelController, CharacterPoints,
+// HidePositionManager), pickups and hazards or dress characters with effects (src/pickups).
 //
 //   auto& roster = CharacterManager::Instance();
 //   LoadCharacterTemplates(roster, skins);

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
 #include "control/AISteering.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "level/HidePositionManager.h"
 
 void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     hider = h;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "control/AISteering.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "level/HidePositionManager.h"
 
 namespace {
 constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;

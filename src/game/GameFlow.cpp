@@ -8,7 +8,7 @@
 
 #include "characters/CameraFollowPlayer.h"
 #include "characters/CharacterManager.h"
-#include "characters/CoinController.h"
+#include "pickups/CoinController.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "engine/audio/AudioMixer.h"

@@ -36,7 +36,7 @@
 //   GameFlowRewards.cpp    coins paid, the win celebration and the win screen's reward panel
 //   GameFlowOutcome.cpp    the outcome operations, ad pacing, level analytics and attribution
 //
-//   GameFlow& flow = BuildGameScene(world, options);   // game/GameScene.h wires everything
+//   GameFlow& flow = BuildGameScene(world, options);   // scene/GameScene.h wires everything
 //   flow.OnMatchEnd.Attach([](const MatchResult& r) { Log::Info("{}", r.won); });
 //   flow.OnPlayModeSeek();                               // from the start screen
 #include <functional>
@@ -125,7 +125,8 @@ public:
     engine::Ref<PlayView> playView;
     engine::Ref<WinView> winView;
     engine::Ref<LoseView> loseView;
-    // The lose screen's replay of the last seconds; closed with the result screens. May be empty.
+    // The lose screen's replay of the last seconds (closed with the result screens through
+    // OnResultScreensClosed). May be empty.
     engine::Ref<ReplayView> replayView;
     engine::Ref<RateView> rateView;
     engine::Ref<TutorialView> tutorialView;
@@ -191,6 +192,10 @@ public:
     Event<int, int> OnRelease;
     // Coins are paid into the profile: the value and the balance after it.
     Event<int, int> OnCoinsCredited;
+    // Raised whenever the result screens close (a new level, a replay, leaving the match),
+    // after the win and lose screens; the lose screen's replay closes itself on it. The
+    // driver does not know the replay, which is built on the driver.
+    Event<> OnResultScreensClosed;
     // Attribution event tokens by level milestone (2, 3, 5, 7, 10, 12, 15, 20). A milestone
     // missing here takes the build setting "attributionTokenLevel<N>" (content/settings.json).
     std::map<int, std::string> attributionTokens;

@@ -5,9 +5,9 @@
 
 #include "boosters/Boosters.h"
 #include "characters/CharacterManager.h"
-#include "characters/CharacterPoints.h"
+#include "level/CharacterPoints.h"
 #include "characters/Hider.h"
-#include "characters/LevelController.h"
+#include "level/LevelController.h"
 #include "characters/Seeker.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"

@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "profile/UserData.h"
-#include "replay/ReplayView.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
@@ -26,7 +25,7 @@
 void GameFlow::CloseResultScreens() {
     if (winView && winView->isOpen()) winView->Close();
     if (loseView && loseView->isOpen()) loseView->Close();
-    if (replayView && replayView->isOpen()) replayView->Close();
+    OnResultScreensClosed.Invoke();
 }
 
 void GameFlow::LeaveMatch() {

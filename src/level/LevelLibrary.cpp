@@ -6,10 +6,10 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "characters/CharacterPoints.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
+#include "level/CharacterPoints.h"
 #include "level/ColorContrast.h"
 #include "level/LevelTemplate.h"
 #include "level/SkinDef.h"

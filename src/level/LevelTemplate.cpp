@@ -6,14 +6,14 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "characters/CharacterPoints.h"
-#include "characters/HidePositionManager.h"
-#include "characters/LevelController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "level/CharacterPoints.h"
+#include "level/HidePositionManager.h"
+#include "level/LevelController.h"
 #include "level/LevelSurround.h"
 
 using engine::Quat;

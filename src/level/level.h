@@ -1,6 +1,6 @@
 #pragma once
-// src/level: the game's level and skin content: file formats, loading with validation, and
-// level templates.
+// src/level: the game's level and skin content: file formats, loading with validation, level
+// templates and the components a level carries.
 //
 // What it does
 //   - LevelDef / ReadLevelDef: one level file (match settings, colours, floor, walls, doors,
@@ -8,8 +8,9 @@
 //     puddles). SkinDef / SkinLibrary: the skin files. Every error of every file is kept,
 //     each naming file, JSON path and expectation; a library that saw errors holds nothing.
 //   - BuildLevelTemplate: LevelDef -> engine::Template building the level hierarchy with its
-//     LevelController, HidePositionManager and CharacterPoints (src/characters) and its
-//     navigation data (built once per level and kept).
+//     LevelController, HidePositionManager and CharacterPoints (the level components: match
+//     settings, hiding points, spawn layout) and its navigation data (built once per level
+//     and kept).
 //   - LevelObjectFactory: decorators that pickup code registers to add its components to the
 //     "Coin", "BoosterPickup", "TeleportGate" and "PaintPuddle" objects.
 //   - LevelLibrary (levels/*.json in natural order) and ValidateContent(contentDir).

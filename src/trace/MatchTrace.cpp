@@ -4,12 +4,12 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/Hider.h"
-#include "characters/LevelController.h"
 #include "characters/Seeker.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationData.h"
 #include "game/GameFlow.h"
+#include "level/LevelController.h"
 #include "trace/CharacterSampler.h"
 
 bool MatchTrace::Open(const std::string& path, GameFlow& flow, uint64_t seed, std::string* error) {

@@ -13,7 +13,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/Hider.h"
-#include "characters/Pickups.h"
 #include "characters/Seeker.h"
 #include "control/HiderPlayerController.h"
 #include "control/SeekerPlayerControler.h"
@@ -24,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "level/LevelTemplate.h"
 #include "level/SkinDef.h"
+#include "pickups/Pickups.h"
 
 inline int LayerOf(const char* name) { return engine::physics::Layers::NameToLayer(name); }
 

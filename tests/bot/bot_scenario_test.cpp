@@ -14,10 +14,10 @@
 #include "characters/Seeker.h"
 #include "control/HiderPlayerController.h"
 #include "control/SeekerPlayerControler.h"
-#include "game/GameScene.h"
-#include "profile/UserData.h"
-#include "services/RemoteConfigControl.h"
 #include "engine/platform/services/Services.h"
+#include "profile/UserData.h"
+#include "scene/GameScene.h"
+#include "services/RemoteConfigControl.h"
 
 namespace {
 

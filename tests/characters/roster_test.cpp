@@ -144,6 +144,31 @@ TEST_F(CharacterTest, ReplaceWithABadIndexOrNoTemplateChangesNothing) {
     EXPECT_EQ(log.Count("CharacterManager.Replace"), 4);
 }
 
+// The spawn hook sees each character the roster makes, once, in creation order and as soon
+// as it exists (a skin swap hands over the fresh character, not the old one); a failed swap
+// calls nothing.
+TEST_F(CharacterTest, TheSpawnHookSeesEveryCharacterTheRosterMakesOnceAsItIsBuilt) {
+    std::vector<Character*> seen;
+    CharacterManager::SetSpawnHook(t.world, [&](Character& c) { seen.push_back(&c); });
+    roster->Spawn("hider_1", "seeker_rainbow_blue");
+    std::vector<Character*> spawned;
+    for (auto& h : *roster->hiders) spawned.push_back(h.get());
+    spawned.push_back(roster->seeker.get());
+    EXPECT_EQ(seen, spawned);
+
+    seen.clear();
+    roster->ReplaceHider(2, roster->GetHiderTemplate("hider_2"));
+    roster->ReplaceSeeker(roster->GetSeekerTemplate("seeker_red"));
+    EXPECT_EQ(seen, (std::vector<Character*>{(*roster->hiders)[2].get(), roster->seeker.get()}));
+
+    seen.clear();
+    engine::LogCapture log;
+    roster->ReplaceHider(9, roster->GetHiderTemplate("hider_2"));
+    t.Step();
+    EXPECT_TRUE(seen.empty());
+    CharacterManager::SetSpawnHook(t.world, {});
+}
+
 TEST_F(CharacterTest, ClearDestroysEveryCharacterAndEmptiesTheSharedList) {
     roster->Spawn("hider_1", "seeker_rainbow_blue");
     auto list = roster->hiders;

@@ -10,15 +10,15 @@
 
 #include "TempFolder.h"
 #include "TestWorld.h"
-#include "characters/CharacterPoints.h"
-#include "characters/HidePositionManager.h"
-#include "characters/LevelController.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/CharacterPoints.h"
 #include "level/ColorContrast.h"
+#include "level/HidePositionManager.h"
+#include "level/LevelController.h"
 #include "level/level.h"
 
 namespace {

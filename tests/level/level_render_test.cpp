@@ -6,12 +6,12 @@
 #include <iostream>
 
 #include "GlTestContext.h"
-#include "characters/CharacterPoints.h"
-#include "characters/LevelController.h"
 #include "engine/content/ContentFolder.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/render.h"
+#include "level/CharacterPoints.h"
+#include "level/LevelController.h"
 #include "level/level.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "TestWorld.h"
-#include "characters/CharacterPoints.h"
-#include "characters/HidePositionManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "level/CharacterPoints.h"
+#include "level/HidePositionManager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/states/GameInitializeState.h"
-#include "loop2/utilities/LayerUtils.h"
 #include "loop2/utils/Exceptions.h"
 
 using Game::Config::GameConfig;

@@ -1,8 +1,8 @@
 // Coins in a real game scene: whoever walks into a coin takes it, only the player's character
 // is paid.
-#include "characters/CoinController.h"
 #include "characters/SpeedBoostEffect.h"
 #include "engine/audio/audio.h"
+#include "pickups/CoinController.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "characters/CageEffect.h"
-#include "characters/FootStepParticleController.h"
-#include "characters/FootStepParticleControllerSeeker.h"
-#include "characters/ItemBooster.h"
 #include "characters/MovingEffect.h"
-#include "characters/PaintPuddle.h"
 #include "characters/SpeedBoostEffect.h"
-#include "characters/TeleportGate.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "pickups/FootStepParticleController.h"
+#include "pickups/FootStepParticleControllerSeeker.h"
+#include "pickups/ItemBooster.h"
+#include "pickups/PaintPuddle.h"
+#include "pickups/TeleportGate.h"
 #include "tests/boosters/PlayFixture.h"
 
 using engine::Vec3;
@@ -341,17 +341,38 @@ TEST_F(PlayTest, TheSpeedGlowFollowsTheFeetAndSurvivesItsEffectObjects) {
     EXPECT_FALSE(glow.vfxLeftTransform);
 }
 
-TEST_F(PlayTest, CharactersJoiningTheRosterAreDressedAtTheEndOfTheFrame) {
-    t.world.GetSystem<CharacterEffectsInstaller>();
-    Hider& hider = *roster->hiderTemplates[0].Instantiate(t.world).GetComponent<Hider>();
-    roster->hiders->push_back(hider);
-    EXPECT_FALSE(hider.cageEffect);
+// The roster dresses what it makes through the spawn hook InstallPickups sets: spawns and
+// skin swaps carry their effects from the moment they exist, once each; characters made
+// outside the roster, or once the hook is removed, stay bare.
+TEST_F(PlayTest, CharactersTheRosterMakesAreDressedAsTheyAreBuilt) {
+    InstallPickups(t.world);
+    roster->Spawn("hider_1", "seeker_rainbow_blue");
+    ASSERT_EQ(roster->hiders->size(), static_cast<size_t>(CharacterManager::kHiderCount));
+    for (const auto& ref : *roster->hiders) {
+        EXPECT_TRUE(ref->cageEffect);
+        EXPECT_TRUE(ref->movingEffect);
+        EXPECT_EQ(ref->gameObject().GetComponents<FootStepParticleController>().size(), 1u);
+    }
+    ASSERT_TRUE(roster->seeker);
+    EXPECT_EQ(roster->seeker->gameObject().GetComponents<FootStepParticleControllerSeeker>().size(), 1u);
+
+    roster->ReplaceHider(0, roster->GetHiderTemplate("hider_1"));
+    roster->ReplaceSeeker(roster->GetSeekerTemplate("seeker_rainbow_blue"));
+    Hider& swapped = *(*roster->hiders)[0];
+    EXPECT_TRUE(swapped.cageEffect);
+    EXPECT_EQ(roster->seeker->gameObject().GetComponents<FootStepParticleControllerSeeker>().size(), 1u);
     t.Step();
-    EXPECT_TRUE(hider.cageEffect);
-    EXPECT_TRUE(hider.movingEffect);
-    EXPECT_EQ(hider.gameObject().GetComponents<FootStepParticleController>().size(), 1u);
     t.Step();
-    EXPECT_EQ(hider.gameObject().GetComponents<FootStepParticleController>().size(), 1u);
+    EXPECT_EQ(swapped.gameObject().GetComponents<FootStepParticleController>().size(), 1u);  // not again
+
+    Hider& outside = *roster->hiderTemplates[0].Instantiate(t.world).GetComponent<Hider>();
+    roster->hiders->push_back(outside);
+    t.Step();
+    EXPECT_FALSE(outside.cageEffect);  // nobody polls the roster
+
+    CharacterManager::SetSpawnHook(t.world, {});  // an empty hook removes it
+    roster->ReplaceHider(1, roster->GetHiderTemplate("hider_1"));
+    EXPECT_FALSE((*roster->hiders)[1]->cageEffect);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/Services.h"
-#include "game/GameScene.h"
 #include "profile/UserData.h"
+#include "scene/GameScene.h"
 #include "services/RemoteConfigControl.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/render.h"
 #include "game/GameFlow.h"
-#include "game/GameScene.h"
+#include "scene/GameScene.h"
 #include "sight/sight.h"
 
 using namespace engine;

@@ -23,7 +23,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
 #include "characters/Hider.h"
-#include "characters/LevelController.h"
+#include "level/LevelController.h"
 #include "characters/Seeker.h"
 #include "control/HiderAIController.h"
 #include "control/HiderPlayerController.h"

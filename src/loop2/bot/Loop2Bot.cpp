@@ -5,6 +5,9 @@
 #include "engine/platform/services/AdScreen.h"
 #include "engine/ui/Button.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
+#include "loop2/control/PlayerLinks.h"
 #include "loop2/core/ComponentPoolFactory.h"
 #include "loop2/injection/Context.h"
 #include "loop2/props/LevelView.h"
@@ -12,9 +15,6 @@
 #include "loop2/ui/EndGameHud.h"
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/MenuHud.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
-#include "loop2/units/PlayerLinks.h"
 #include "loop2/units/UnitView.h"
 
 using engine::Vec2;

@@ -7,8 +7,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "loop2/control/EnemyController.h"
 #include "loop2/core/Timer.h"
-#include "loop2/enemy/EnemyController.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::Enemy {

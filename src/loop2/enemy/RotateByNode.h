@@ -6,8 +6,8 @@
 // graph positive angles). Idle when disposed.
 #include <string>
 
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/enemy/Node.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/Node.h"
 
 namespace Game::Enemy {
 

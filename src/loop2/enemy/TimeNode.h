@@ -6,9 +6,9 @@
 // frame in which its time runs out. With nothing heard it is done at once.
 #include <string>
 
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/enemy/Node.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/Node.h"
 
 namespace Game::Enemy {
 

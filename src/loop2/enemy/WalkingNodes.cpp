@@ -10,7 +10,7 @@
 #include "engine/nav/NavAgent.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
-#include "loop2/enemy/EnemyController.h"
+#include "loop2/control/EnemyController.h"
 #include "loop2/props/LevelView.h"
 #include "loop2/units/UnitView.h"
 

@@ -19,8 +19,8 @@
 #include "engine/core/Ref.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/enemy/Node.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/Node.h"
 #include "loop2/props/LevelView.h"
 
 namespace engine::nav {

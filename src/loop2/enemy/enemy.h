@@ -1,15 +1,13 @@
 #pragma once
-// loop2/enemy (namespace Game::Enemy): computer-driven units of the second loop.
+// loop2/enemy (namespace Game::Enemy): what computer-driven units of the second loop do.
 //
 // What it does
-//   - EnemyController: a unit's enemy life (agent tuning, node graph on, the live state, the
-//     heard position LastHearVictim), created through GameManager.CreateEnemy.
-//   - EnemyLiveState: catches what the unit sees, runs the current behaviour node every
-//     POST_TICK, and keeps the nearest pending sound.
-//   - Behaviour nodes (state behaviours on the unit's node graph, see Node.h for the protocol):
-//     PathToNode, GoToRandomPointInRadiusNode, GoToLastSeePlayerPositionNode,
+//   - Behaviour nodes (state behaviours on the unit's node graph, see control/Node.h for the
+//     protocol): PathToNode, GoToRandomPointInRadiusNode, GoToLastSeePlayerPositionNode,
 //     PathToRandomPositionNode (WalkingNodes.h), RotateByNode, TimeNode, RotateToPlayerNode.
 //   - Ready-made graphs for the seeker and the hiders (EnemyGraphs.h).
+//   The enemy's controller and live state, which run the nodes, are in loop2/control
+//   (included here).
 // What it does not
 //   - No graph parameters: which node follows which is the graph's exit-time transitions.
 //   - No lookups: controllers, states and nodes receive their collaborators by injection.
@@ -19,10 +17,8 @@
 //                                                  {"Wait", MakeNode<TimeNode>(1.0f)}});
 //   Game::UnitView& guard = Game::BuildUnit(world, {.name = "Guard", .behaviour = graph});
 //   gameManager.CreateEnemy(guard, false);   // a seeker walking its ring
-#include "loop2/enemy/EnemyController.h"
+#include "loop2/control/control.h"
 #include "loop2/enemy/EnemyGraphs.h"
-#include "loop2/enemy/EnemyLiveState.h"
-#include "loop2/enemy/Node.h"
 #include "loop2/enemy/RotateByNode.h"
 #include "loop2/enemy/TimeNode.h"
 #include "loop2/enemy/WalkingNodes.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/ComponentPoolFactory.h"
-#include "loop2/units/GameManager.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game {

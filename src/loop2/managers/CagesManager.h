@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Mediator.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
 
 namespace engine {
 class SceneObject;

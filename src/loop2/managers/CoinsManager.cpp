@@ -4,11 +4,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/ComponentPoolFactory.h"
 #include "loop2/core/Timer.h"
 #include "loop2/props/CoinView.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "loop2/core/Mediator.h"
-#include "loop2/props/LevelView.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/core/Mediator.h"
 #include "loop2/core/Timer.h"
+#include "loop2/props/LevelView.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
 
 namespace engine::fx {
 class ParticleSystem;

@@ -2,14 +2,14 @@
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/core/ComponentPoolFactory.h"
 #include "loop2/core/Timer.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/props/DoorView.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
 #include "loop2/units/UnitView.h"
-#include "loop2/utilities/LayerUtils.h"
 
 namespace Game {
 

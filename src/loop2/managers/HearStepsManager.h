@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Mediator.h"
-#include "loop2/props/LevelView.h"
-#include "loop2/units/AnimationType.h"
 #include "loop2/core/Timer.h"
+#include "loop2/props/LevelView.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/units/AnimationType.h"
 
 namespace engine::fx {
 class ParticleSystem;

@@ -4,10 +4,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Timer.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/units/UnitView.h"
-#include "loop2/utilities/LayerUtils.h"
 
 namespace Game {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "loop2/core/Mediator.h"
-#include "loop2/props/LevelView.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/core/Mediator.h"
 #include "loop2/core/Timer.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/props/LevelView.h"
 
 namespace engine::physics {
 class Collider;

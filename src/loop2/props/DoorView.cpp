@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "loop2/utilities/LayerUtils.h"
+#include "loop2/layers/LayerUtils.h"
 
 namespace Game {
 

@@ -5,6 +5,8 @@
 #include "core/RunReport.h"
 #include "engine/core/World.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/injection/Context.h"
 #include "loop2/props/LevelView.h"
 #include "loop2/states/GameMenuState.h"
@@ -17,8 +19,6 @@
 #include "loop2/ui/GameHud.h"
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/MenuHud.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
 #include "loop2/units/UnitView.h"
 
 using Game::States::GameState;

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/core/Timer.h"
 #include "loop2/managers/CagesManager.h"
 #include "loop2/managers/CoinsManager.h"
 #include "loop2/managers/RescueUnitsManager.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/ui/EndGameHudMediator.h"
+#include "loop2/states/EndGameHudMediator.h"
 #include "loop2/ui/GameHud.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/PlayerController.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::States {

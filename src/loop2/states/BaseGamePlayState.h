@@ -20,16 +20,16 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "loop2/core/Mediator.h"
-#include "loop2/injection/Injector.h"
-#include "loop2/states/GameState.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/core/Mediator.h"
 #include "loop2/core/Timer.h"
+#include "loop2/injection/Injector.h"
 #include "loop2/props/LevelView.h"
+#include "loop2/states/GameState.h"
 #include "loop2/states/GameStateManager.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
 
 namespace Game {
 class GameManager;

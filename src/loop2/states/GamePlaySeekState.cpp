@@ -4,6 +4,7 @@
 #include "loop2/camera/CameraFollower.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Timer.h"
 #include "loop2/managers/HearStepsManager.h"
 #include "loop2/props/LevelView.h"
@@ -12,7 +13,6 @@
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/ui/UnitsHolderHudMediator.h"
-#include "loop2/units/GameManager.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::States {

@@ -2,13 +2,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Timer.h"
 #include "loop2/injection/Context.h"
 #include "loop2/injection/Injector.h"
 #include "loop2/states/GameInitializeState.h"
 #include "loop2/states/GameStateManager.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/GameManager.h"
 
 namespace Game {
 

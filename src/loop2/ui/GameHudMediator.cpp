@@ -3,10 +3,10 @@
 #include "engine/tween/Tween.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/core/Timer.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::UI {

@@ -8,13 +8,13 @@
 //         runs out).
 //   Hide: stops the screen's tweens and unsubscribes.
 #include "engine/core/Ref.h"
-#include "loop2/core/Mediator.h"
-#include "loop2/ui/GameHud.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/core/Mediator.h"
 #include "loop2/core/Timer.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/ui/GameHud.h"
 
 namespace Game {
 class GameManager;

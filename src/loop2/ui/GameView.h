@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "loop2/units/PlayerLinks.h"
+#include "loop2/control/PlayerLinks.h"
 
 namespace engine::render {
 class Material;

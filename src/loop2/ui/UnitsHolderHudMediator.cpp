@@ -1,7 +1,7 @@
 #include "loop2/ui/UnitsHolderHudMediator.h"
 
+#include "loop2/control/GameManager.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/units/GameManager.h"
 
 namespace Game::UI {
 

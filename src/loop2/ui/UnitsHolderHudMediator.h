@@ -3,10 +3,10 @@
 // mode, yellow in hide mode, one per hider (units - 1); a kill adds a marker, a rescue removes
 // one. The row is shown while mediated and hidden when unmediated.
 #include "engine/core/Ref.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Mediator.h"
-#include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/props/LevelView.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/ui/UnitsHolderHud.h"
 
 namespace Game {
 class GameManager;

@@ -5,7 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "loop2/utilities/LayerUtils.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/views/CircleRadarView.h"
 #include "loop2/views/RadarView.h"
 

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "loop2/utilities/LayerUtils.h"
+#include "loop2/layers/LayerUtils.h"
 
 namespace Game {
 

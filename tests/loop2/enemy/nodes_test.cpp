@@ -6,8 +6,8 @@
 
 #include "../units/LoopFixture.h"
 #include "engine/anim/Animator.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/enemy/enemy.h"
-#include "loop2/units/PlayerController.h"
 
 using namespace Game::Enemy;
 using engine::Vec2;

@@ -7,6 +7,7 @@
 #include "../units/LoopFixture.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/core/ComponentPoolFactory.h"
 #include "loop2/managers/CagesManager.h"
 #include "loop2/managers/CoinsManager.h"
@@ -14,7 +15,6 @@
 #include "loop2/managers/RescueUnitsManager.h"
 #include "loop2/props/CoinView.h"
 #include "loop2/ui/GameView.h"
-#include "loop2/units/PlayerController.h"
 
 using Game::UnitView;
 

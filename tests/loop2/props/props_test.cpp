@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/Tween.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/props/props.h"
-#include "loop2/utilities/LayerUtils.h"
 
 using engine::Vec3;
 using Game::DoorView;

@@ -12,13 +12,14 @@
 
 #include "TempFolder.h"
 #include "TestWorld.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
-#include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/Loop2Scene.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/injection/Context.h"
 #include "loop2/props/LevelView.h"
 #include "loop2/states/GameStartBehaviour.h"
@@ -28,9 +29,8 @@
 #include "loop2/ui/GameHud.h"
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/MenuHud.h"
-#include "loop2/units/GameManager.h"
+#include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/units/UnitView.h"
-#include "engine/nav/NavigationSystem.h"
 
 inline std::string GameContent() {
     const char* env = std::getenv("HIDESEEK_CONTENT");

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "Loop2Fixture.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "loop2/camera/CameraFollower.h"
+#include "loop2/control/PlayerController.h"
+#include "loop2/control/PlayerLinks.h"
 #include "loop2/states/GameInitializeState.h"
 #include "loop2/states/GameLoadState.h"
 #include "loop2/states/GameMenuState.h"
 #include "loop2/states/GamePlayHideState.h"
 #include "loop2/states/GamePlaySeekState.h"
 #include "loop2/states/GameUnloadState.h"
-#include "loop2/units/PlayerController.h"
-#include "engine/nav/NavAgent.h"
-#include "engine/ui/Graphic.h"
-#include "loop2/units/PlayerLinks.h"
 #include "loop2/views/CircleRadarView.h"
 #include "loop2/views/RadarView.h"
-#include "engine/ui/RectTransform.h"
 
 using namespace Game::States;
 

@@ -9,10 +9,10 @@
 #include "engine/platform/services/AdScreen.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "loop2/control/PlayerLinks.h"
 #include "loop2/states/GameMenuState.h"
 #include "loop2/states/GamePlayHideState.h"
 #include "loop2/states/GamePlaySeekState.h"
-#include "loop2/units/PlayerLinks.h"
 
 namespace {
 

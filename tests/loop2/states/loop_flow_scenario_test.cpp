@@ -7,9 +7,9 @@
 
 #include "Loop2Fixture.h"
 #include "core/RunReport.h"
+#include "loop2/control/PlayerController.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/states/GamePlayHideState.h"
-#include "loop2/units/PlayerController.h"
-#include "loop2/utilities/LayerUtils.h"
 #include "loop2/views/CircleRadarView.h"
 #include "loop2/views/RadarView.h"
 

@@ -4,12 +4,12 @@
 
 #include "Loop2Fixture.h"
 #include "engine/nav/NavAgent.h"
-#include "loop2/enemy/EnemyController.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/enemy/TimeNode.h"
 #include "loop2/enemy/WalkingNodes.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/states/GamePlayHideState.h"
-#include "loop2/units/PlayerController.h"
-#include "loop2/utilities/LayerUtils.h"
 
 TEST(Loop2SeekerSearch, WithNothingHeardTheSeekerSearchesTheLevelInsteadOfItsCentre) {
     Loop2Options options;

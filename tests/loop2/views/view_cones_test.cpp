@@ -5,7 +5,7 @@
 
 #include "../units/LoopFixture.h"
 #include "engine/render/Mesh.h"
-#include "loop2/utilities/LayerUtils.h"
+#include "loop2/layers/LayerUtils.h"
 #include "loop2/views/views.h"
 
 using Game::CircleRadarView;

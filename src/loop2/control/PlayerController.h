@@ -12,10 +12,10 @@
 
 #include "engine/core/MathUtil.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/PlayerState.h"
 #include "loop2/core/StateManager.h"
 #include "loop2/injection/Context.h"
 #include "loop2/injection/Injector.h"
-#include "loop2/units/PlayerState.h"
 
 namespace engine::physics {
 class Collider;

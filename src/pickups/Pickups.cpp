@@ -1,4 +1,4 @@
-#include "characters/Pickups.h"
+#include "pickups/Pickups.h"
 
 #include <cmath>
 #include <functional>
@@ -10,16 +10,10 @@
 #include "characters/CageEffect.h"
 #include "characters/CageGlow.h"
 #include "characters/CharacterManager.h"
-#include "characters/CoinController.h"
-#include "characters/FootStepParticleController.h"
-#include "characters/FootStepParticleControllerSeeker.h"
 #include "characters/Hider.h"
-#include "characters/ItemBooster.h"
 #include "characters/MovingEffect.h"
-#include "characters/PaintPuddle.h"
 #include "characters/Seeker.h"
 #include "characters/SpeedBoostEffect.h"
-#include "characters/TeleportGate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/fx.h"
@@ -29,6 +23,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/LevelTemplate.h"
+#include "pickups/CoinController.h"
+#include "pickups/FootStepParticleController.h"
+#include "pickups/FootStepParticleControllerSeeker.h"
+#include "pickups/ItemBooster.h"
+#include "pickups/PaintPuddle.h"
+#include "pickups/TeleportGate.h"
 
 using namespace engine;
 namespace colors = engine::render::colors;
@@ -358,18 +358,7 @@ void AddCharacterEffects(Character& character) {
     }
 }
 
-CharacterEffectsInstaller::CharacterEffectsInstaller(World& world) { world.Subscribe(FramePhase::EndOfFrame, *this); }
-
-void CharacterEffectsInstaller::RunPhase(FramePhase, World& world) {
-    if (!CharacterManager::IsInstanceExisting()) return;
-    CharacterManager& roster = CharacterManager::Instance();
-    if (&roster.world() != &world) return;
-    for (const auto& ref : *roster.hiders)
-        if (Hider* h = ref.get()) AddCharacterEffects(*h);
-    if (Seeker* s = roster.seeker.get()) AddCharacterEffects(*s);
-}
-
 void InstallPickups(World& world) {
     RegisterPickups();
-    world.GetSystem<CharacterEffectsInstaller>();
+    CharacterManager::SetSpawnHook(world, [](Character& character) { AddCharacterEffects(character); });
 }

@@ -1,11 +1,11 @@
-#include "characters/CoinController.h"
+#include "pickups/CoinController.h"
 
-#include "characters/PickupContact.h"
 #include "core/GameLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
+#include "pickups/PickupContact.h"
 
 void CoinController::Update() {
     if (auto* p = pivot.get())

@@ -1,19 +1,20 @@
-#include "game/GameScene.h"
+#include "scene/GameScene.h"
 
 #include "characters/CameraFollowPlayer.h"
 #include "characters/CameraWallFade.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterTemplates.h"
-#include "characters/Pickups.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/Celebration.h"
+#include "game/DebugView.h"
 #include "game/GameFlow.h"
 #include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
 #include "level/SkinDef.h"
+#include "pickups/Pickups.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayView.h"
 #include "services/Tracker.h"
@@ -23,7 +24,6 @@
 #include "ui/LoseView.h"
 #include "ui/PlayView.h"
 #include "ui/RateView.h"
-#include "ui/DebugView.h"
 #include "ui/SettingView.h"
 #include "ui/ShopView.h"
 #include "ui/StartView.h"
@@ -200,6 +200,9 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     replayView.loseView = &loseView;
     Ref<ReplayView> replayRef(&replayView);
     loseView.OnSeeHow = [replayRef] { return replayRef && replayRef->Open(); };
+    flow.OnResultScreensClosed.Attach(replayView, [replayRef] {
+        if (replayRef && replayRef->isOpen()) replayRef->Close();
+    });
 
     // The start screen's controls.
     Ref<GameFlow> self(&flow);

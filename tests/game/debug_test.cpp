@@ -2,10 +2,10 @@
 // that level through the match driver, anything else changes nothing.
 #include <gtest/gtest.h>
 
-#include "../game/GameFlowFixture.h"
+#include "GameFlowFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ui.h"
-#include "ui/DebugView.h"
+#include "game/DebugView.h"
 #include "ui/LoseView.h"
 #include "ui/PlayView.h"
 #include "ui/StartView.h"

@@ -10,10 +10,9 @@
 //     stars, freed sparkle, "catch" and "rescue" sounds) and the start-to-run puff
 //     (MovingEffect); on both kinds the foot glow (SpeedBoostEffect, disabled) and the
 //     footprint controller (disabled). Harmless twice.
-//   - CharacterEffectsInstaller: a world system that gives every character of the roster
-//     its effects at the end of the frame it appears in (spawns and skin swaps); seven
-//     handle checks per frame, nothing allocated.
-//   - InstallPickups(world): RegisterPickups plus the installer; the game scene calls it.
+//   - InstallPickups(world): RegisterPickups, and the roster's spawn hook in `world`: every
+//     character the roster makes (spawns and skin swaps) gets its effects as it is built.
+//     The game scene calls it.
 // What it does not: decide what a pickup gives or pays (the components and the match
 // driver do), build character bodies (CharacterTemplates).
 //
@@ -21,17 +20,11 @@
 //   AddCharacterEffects(*hider);                    // a character made outside the roster
 //   CoinController::CoinCollectedEvent.Attach(*this, [this](Character& c, CoinController& coin) {
 //       OnCoinCollected(c, coin.value); });
-#include "engine/core/World.h"
+namespace engine { class World; }
 
 class Character;
 
 void RegisterPickups();
 void AddCharacterEffects(Character& character);
-
-class CharacterEffectsInstaller : public engine::WorldSystem {
-public:
-    explicit CharacterEffectsInstaller(engine::World& world);
-    void RunPhase(engine::FramePhase phase, engine::World& world) override;
-};
 
 void InstallPickups(engine::World& world);

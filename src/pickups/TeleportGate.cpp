@@ -1,9 +1,9 @@
-#include "characters/TeleportGate.h"
+#include "pickups/TeleportGate.h"
 
 #include <algorithm>
 
-#include "characters/PickupContact.h"
 #include "engine/core/Transform.h"
+#include "pickups/PickupContact.h"
 
 bool TeleportGate::IsListed(const Character& character) const {
     return std::any_of(enterredCharacters.begin(), enterredCharacters.end(),

@@ -1,4 +1,4 @@
-#include "characters/HidePositionManager.h"
+#include "level/HidePositionManager.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "characters/FootStepParticleControllerSeeker.h"
+#include "pickups/FootStepParticleControllerSeeker.h"
 
 #include "characters/Seeker.h"
 

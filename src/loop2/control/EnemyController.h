@@ -14,8 +14,8 @@
 
 #include "engine/core/MathUtil.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/EnemyState.h"
 #include "loop2/core/StateManager.h"
-#include "loop2/enemy/EnemyState.h"
 #include "loop2/injection/Context.h"
 #include "loop2/injection/Injector.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // FootStepParticleControllerSeeker: the seeker's footprint controller; the same as the
 // hider's (FootStepParticleController.h) but it reads the seeker's on-land flag.
-#include "characters/FootStepParticleController.h"
+#include "pickups/FootStepParticleController.h"
 
 class Seeker;
 

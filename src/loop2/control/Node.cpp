@@ -1,4 +1,4 @@
-#include "loop2/enemy/Node.h"
+#include "loop2/control/Node.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"

@@ -1,11 +1,11 @@
-#include "loop2/enemy/EnemyLiveState.h"
+#include "loop2/control/EnemyLiveState.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/Node.h"
 #include "loop2/core/Timer.h"
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/enemy/Node.h"
-#include "loop2/units/GameManager.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::Enemy::States {

@@ -1,4 +1,4 @@
-#include "characters/CharacterPoints.h"
+#include "level/CharacterPoints.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "characters/ItemBooster.h"
+#include "pickups/ItemBooster.h"
 
 #include "boosters/Boosters.h"
 #include "characters/Hider.h"
-#include "characters/PickupContact.h"
 #include "characters/Seeker.h"
 #include "control/HiderPlayerController.h"
 #include "control/SeekerPlayerControler.h"
 #include "engine/fx/ParticleSystem.h"
+#include "pickups/PickupContact.h"
 
 void ItemBooster::OnTriggerEnter(engine::physics::Collider& other) {
     if (picked_) return;

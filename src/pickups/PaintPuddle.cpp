@@ -1,10 +1,10 @@
-#include "characters/PaintPuddle.h"
+#include "pickups/PaintPuddle.h"
 
-#include "characters/FootStepParticleController.h"
-#include "characters/FootStepParticleControllerSeeker.h"
-#include "characters/PickupContact.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "pickups/FootStepParticleController.h"
+#include "pickups/FootStepParticleControllerSeeker.h"
+#include "pickups/PickupContact.h"
 
 void PaintPuddle::UpdateMaterialProperty() {
     auto* r = renderer.get();

@@ -1,4 +1,4 @@
-#include "loop2/units/PlayerLiveState.h"
+#include "loop2/control/PlayerLiveState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
+#include "loop2/control/PlayerLinks.h"
 #include "loop2/core/Timer.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
-#include "loop2/units/PlayerLinks.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::Player::States {

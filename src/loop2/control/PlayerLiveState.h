@@ -10,11 +10,11 @@
 // dt is the engine's frame time. The stick comes from the injected PlayerLinks.
 #include "engine/core/Ref.h"
 #include "loop2/config/GameConfig.h"
+#include "loop2/control/GameManager.h"
+#include "loop2/control/PlayerController.h"
+#include "loop2/control/PlayerLinks.h"
+#include "loop2/control/PlayerState.h"
 #include "loop2/core/Timer.h"
-#include "loop2/units/GameManager.h"
-#include "loop2/units/PlayerController.h"
-#include "loop2/units/PlayerLinks.h"
-#include "loop2/units/PlayerState.h"
 
 namespace engine {
 class Transform;

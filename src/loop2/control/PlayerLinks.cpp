@@ -1,4 +1,4 @@
-#include "loop2/units/PlayerLinks.h"
+#include "loop2/control/PlayerLinks.h"
 
 #include "engine/ui/Joystick.h"
 

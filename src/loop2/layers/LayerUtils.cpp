@@ -1,4 +1,4 @@
-#include "loop2/utilities/LayerUtils.h"
+#include "loop2/layers/LayerUtils.h"
 
 #include "engine/physics/Layers.h"
 

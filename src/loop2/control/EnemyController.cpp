@@ -1,9 +1,9 @@
-#include "loop2/enemy/EnemyController.h"
+#include "loop2/control/EnemyController.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "loop2/config/GameConfig.h"
-#include "loop2/enemy/EnemyLiveState.h"
+#include "loop2/control/EnemyLiveState.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::Enemy {

@@ -1,4 +1,4 @@
-#include "ui/DebugView.h"
+#include "game/DebugView.h"
 
 #include <algorithm>
 #include <charconv>

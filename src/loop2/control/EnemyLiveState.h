@@ -12,11 +12,11 @@
 //   Dispose: the current node is disposed; the three subscriptions end.
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/EnemyState.h"
+#include "loop2/control/GameManager.h"
 #include "loop2/core/Timer.h"
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/enemy/EnemyState.h"
 #include "loop2/injection/Injector.h"
-#include "loop2/units/GameManager.h"
 
 namespace Game::Enemy {
 

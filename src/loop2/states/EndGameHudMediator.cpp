@@ -1,4 +1,4 @@
-#include "loop2/ui/EndGameHudMediator.h"
+#include "loop2/states/EndGameHudMediator.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "loop2/units/PlayerController.h"
+#include "loop2/control/PlayerController.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
-#include "loop2/units/PlayerLinks.h"
-#include "loop2/units/PlayerLiveState.h"
+#include "loop2/control/PlayerLinks.h"
+#include "loop2/control/PlayerLiveState.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game::Player {

@@ -1,4 +1,4 @@
-#include "characters/FootStepParticleController.h"
+#include "pickups/FootStepParticleController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "loop2/units/GameManager.h"
+#include "loop2/control/GameManager.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "loop2/enemy/EnemyController.h"
-#include "loop2/units/PlayerController.h"
+#include "loop2/control/EnemyController.h"
+#include "loop2/control/PlayerController.h"
 #include "loop2/units/UnitView.h"
 
 namespace Game {
