@@ -2,12 +2,12 @@
 // Seeker: the match's seeker. Carries its state (Start, Seek, Look, Hear, Win, Lose) and the
 // animation flags that show it, the catch test (close, in front, no wall or door between),
 // the hearing test (a moving hider within hearing range), the ground probe and its layers.
-// Movement is not here: the player's controller or the AI drive it and run CheckCatchHiders
-// (or the same loop) every frame while they play.
+// Movement is not here: the player's controller or the AI drive it and run the catch pass
+// (CheckCatchHiders) every frame while they play.
 //
 //   Seeker& s = *seekerObject.GetComponent<Seeker>();
 //   s.StartGame();                           // catchDistanceSqr, roster's hiders, wall mask
-//   for (auto& h : *s.hiders) if (h && s.CanCatch(*h)) h->GetCaught();   // = CheckCatchHiders
+//   if (!s.CheckCatchHiders()) return;       // a catch ended the match
 //   if (s.CanHear(*someHider)) s.ToHearState();
 //   s.ToWinState();                          // "win" on
 #include <cstdint>
@@ -69,8 +69,15 @@ public:
     bool CanCatch(const Hider& hider);
     // The hearing test: nearer than hearDistance (strictly) and the hider's state is Move.
     bool CanHear(const Hider& hider) const;
-    // For each hider of `hiders` in list order: GetCaught() when CanCatch.
-    void CheckCatchHiders();
+    // The catch pass, the one the player's controller and the AI run every frame: for each
+    // hider of `list` in list order, GetCaught() when CanCatch. The count is read again at
+    // every step (a caught handler may change the list), and the pass ends as soon as the
+    // seeker stops playing (a catch that ends the match stops it), so nothing is caught
+    // after the match's end; a seeker that is not playing catches nobody. Returns whether
+    // the seeker still plays.
+    bool CheckCatchHiders(const HiderList& list);
+    // The catch pass over `hiders` (nothing before StartGame has filled it).
+    bool CheckCatchHiders();
 
     void SetLayerAsPlayer() override;
     void SetLayerAsAI() override;

@@ -147,10 +147,8 @@ void SeekerAIController::Update() {
     }
 
     if (!hiders) return;
-    // Catch pass, by index with the count read at every step: a caught handler may change
-    // the list. A catch that ends the match stops the seeker; nothing more is done then.
-    for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
-        if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+    // A catch that ends the match stops the seeker; nothing more is done then.
+    s->CheckCatchHiders(*hiders);
     if (!isPlaying) return;
 
     // Hearing pass: not while hearing or walking to a heard point.

@@ -1,6 +1,5 @@
 #include "control/SeekerPlayerControler.h"
 
-#include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "control/PlayerSteering.h"
 #include "engine/core/World.h"
@@ -36,9 +35,7 @@ void SeekerPlayerControler::Update() {
     engine::physics::CapsuleMover* mover = characterController.get();
     if (!s || !mover) return;
     if (hiders) {
-        // By index with the count read at every step: a caught handler may change the list.
-        for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
-            if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+        s->CheckCatchHiders(*hiders);
         // The last catch may have ended the match and set the seeker's final state.
         if (!isPlaying) return;
     }
