@@ -28,12 +28,21 @@ class Seeker : public Character {
 public:
     enum class State : int32_t { Start = 0, Seek = 1, Look = 2, Hear = 3, Win = 4, Lose = 5 };
 
+    // The catch geometry: a hider is caught only when the cosine between the seeker's facing
+    // and the direction to it is above kCatchFacingCosine (about 45.6 degrees off the facing)
+    // and it is nearer than catchDistance (kDefaultCatchDistance unless the skin says
+    // otherwise). The sight cone drawn on the floor is wider and longer on purpose
+    // (sight/SightConeShape.h: 60 degrees, 12 units): it shows where the seeker looks, while a
+    // catch needs a hider close and nearly ahead.
+    static constexpr float kCatchFacingCosine = 0.7f;
+    static constexpr float kDefaultCatchDistance = 2.0f;
+
     // Skin id, e.g. "seeker_rainbow_blue".
     std::string id;
     // Hearing range (units).
     float hearDistance = 5.0f;
-    // Catching range (units); also the length of the wall test.
-    float catchDistance = 2.0f;
+    // Catching range (units); also the length of the wall test. The skin sets it.
+    float catchDistance = kDefaultCatchDistance;
     engine::Ref<engine::anim::Animator> animator;
     // The body's renderers (the wall-passing booster swaps their slot-0 materials).
     std::vector<engine::Ref<engine::render::MeshRenderer>> skinnedMeshRenderer;
@@ -92,8 +101,6 @@ public:
     void ToWinState();    // Win, "win" on
     void ToLoseState();   // Lose, "sad" on
 
-    // A hider must lie within this cosine of the facing to be caught.
-    static constexpr float kCatchFacingCosine = 0.7f;
 
     void OnCreate() override;
     void FixedUpdate() override;

@@ -65,7 +65,7 @@ void HiderAIController::Hide() {
     // Crowded around this point: the first free spot on two rings round it.
     for (int k = 0; k < 2 * kRingSpots && IsTaken(destination); ++k) {
         const float r = k < kRingSpots ? 1.0f : 0.5f;
-        const float a = 6.2831853f * static_cast<float>(k % kRingSpots) / kRingSpots;
+        const float a = engine::math::kTwoPi * static_cast<float>(k % kRingSpots) / kRingSpots;
         const engine::Vec3 spot = p + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
         if (!IsTaken(spot)) destination = spot;
     }
