@@ -1,8 +1,5 @@
 #include "control/SeekerAIController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "characters/HidePositionManager.h"
 #include "characters/Hider.h"
 #include "characters/Seeker.h"
@@ -10,10 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
-
-namespace {
-constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;
-}
 
 void SeekerAIController::Setup(Seeker& s, engine::nav::NavAgent& agent) {
     seeker = s;
@@ -85,17 +78,9 @@ void SeekerAIController::ToHearState() {
 }
 
 float SeekerAIController::HearTurn(const engine::Vec3& position, float heading, const engine::Vec3& target) {
-    // 1. The heading toward the target, counted the other way round (anticlockwise), in [0, 360).
-    float phi = std::atan2(-(target.x - position.x), target.z - position.z) * kDegreesPerRadian;
-    if (phi < 0.0f) phi += 360.0f;
-    // 2. The current heading counted the same way.
-    float psi = 360.0f - engine::math::Repeat360(heading);
-    if (psi < 0.0f) psi += 360.0f;
-    // 3. Their difference wrapped into [0, 360]: the clockwise turn that faces the target.
-    const float diff = psi - phi;
-    const float a = std::clamp(diff - 360.0f * std::floor(diff / 360.0f), 0.0f, 360.0f);
-    // 4. The shorter way round.
-    return a > 180.0f ? a - 360.0f : a;
+    // The heading that faces the target (0 when it stands on the seeker's spot), reached the
+    // shorter way round.
+    return engine::math::DeltaAngle(heading, engine::math::HeadingOf(target - position));
 }
 
 bool SeekerAIController::IsArrived() const {
