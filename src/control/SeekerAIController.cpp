@@ -10,13 +10,7 @@
 
 void SeekerAIController::Setup(Seeker& s, engine::nav::NavAgent& agent) {
     seeker = s;
-    navMeshAgent = agent;
-    agent.radius = kAgentRadius;
-    agent.stoppingDistance = ai_steering::kStoppingDistance;
-    agent.updateRotation = false;
-    agent.speed *= kSpeedFactor;
-    s.OnStartGame.Attach(*this, [this] { OnStartGame(); });
-    s.OnStopGame.Attach(*this, [this] { OnStopGame(); });
+    SetUpAgent(s, agent);
 }
 
 void SeekerAIController::OnStartGame() {
@@ -28,10 +22,7 @@ void SeekerAIController::OnStartGame() {
 
 void SeekerAIController::OnStopGame() {
     isPlaying = false;
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
 }
 
 void SeekerAIController::Seek() {
@@ -56,10 +47,7 @@ void SeekerAIController::Seek(const engine::Vec3& position) {
 
 void SeekerAIController::ToLookState() {
     if (Seeker* s = seeker.get()) s->ToLookState();
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
     lookTime = world().random().Range(kLookMin, kLookMax);
     lookRotateSpeed = world().random().Range(0, 2) == 0 ? -kLookTurnRate : kLookTurnRate;
 }
@@ -68,10 +56,7 @@ void SeekerAIController::ToHearState() {
     Seeker* s = seeker.get();
     if (!s) return;
     s->ToHearState();
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
     hearTime = world().random().Range(kHearMin, kHearMax);
     const engine::Transform& t = s->transform();
     hearRotateSpeed = HearTurn(t.position(), t.localEulerAngles().y, hearPosition) / hearTime;
@@ -83,10 +68,7 @@ float SeekerAIController::HearTurn(const engine::Vec3& position, float heading, 
     return engine::math::DeltaAngle(heading, engine::math::HeadingOf(target - position));
 }
 
-bool SeekerAIController::IsArrived() const {
-    const auto* agent = navMeshAgent.get();
-    return agent && ai_steering::IsArrived(*agent, kArrivalMargin, kArrivalSpeedSqr);
-}
+bool SeekerAIController::IsArrived() const { return IsArrivedWithin(kArrivalMargin, kArrivalSpeedSqr); }
 
 void SeekerAIController::Update() {
     if (!isPlaying) return;
@@ -102,7 +84,7 @@ void SeekerAIController::Update() {
                 (!agent->pathPending() && stall_.Stalled(s->transform().position(), agent->straightDistanceToEnd(), dt)))
                 ToLookState();
             else
-                ai_steering::FaceWalkingDirection(s->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
+                FaceWalkingDirection(s->transform(), dt);
             break;
         case Seeker::State::Hear: {
             hearTime -= dt;
