@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
 
 namespace engine::anim {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+using math::kTwoPi;
 
 struct Mapping {
     const char* name;

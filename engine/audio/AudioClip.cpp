@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 
 namespace engine::audio {
 
@@ -21,7 +22,6 @@ std::shared_ptr<AudioClip> Render(std::string name, const std::vector<Note>& not
     clip->samples.assign(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.0f);
     uint32_t noise = 0x9e3779b9u;  // fixed seed: the same clip every run
     const float dt = 1.0f / sampleRate;
-    constexpr float kTwoPi = 6.28318530718f;
     for (const Note& n : notes) {
         size_t first = static_cast<size_t>(n.startSeconds * sampleRate);
         size_t count = static_cast<size_t>(n.seconds * sampleRate);
@@ -30,12 +30,12 @@ std::shared_ptr<AudioClip> Render(std::string name, const std::vector<Note>& not
             float t = i * dt;
             float u = n.seconds > 0 ? t / n.seconds : 0.0f;
             float f = n.endFrequency > 0.0f ? n.frequency + (n.endFrequency - n.frequency) * u : n.frequency;
-            if (n.vibratoHz > 0.0f) f *= 1.0f + 0.02f * std::sin(kTwoPi * n.vibratoHz * t);
+            if (n.vibratoHz > 0.0f) f *= 1.0f + 0.02f * std::sin(math::kTwoPi * n.vibratoHz * t);
             phase += f * dt;
             phase -= std::floor(phase);
             float v = 0.0f;
             switch (n.wave) {
-                case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+                case Wave::Sine: v = std::sin(math::kTwoPi * phase); break;
                 case Wave::Square: v = phase < 0.5f ? 0.6f : -0.6f; break;
                 case Wave::Triangle: v = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
                 case Wave::Saw: v = 2.0f * phase - 1.0f; break;

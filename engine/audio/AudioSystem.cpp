@@ -5,6 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 
 namespace engine::audio {
 
@@ -136,7 +137,7 @@ void AudioSystem::RunPhase(FramePhase phase, World& world) {
     const bool effect = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.group == MixerGroup::Effects; });
     const float target = effect ? std::clamp(musicDucking, 0.0f, 1.0f) : 1.0f;
     const float rate = target < duck_ ? 10.0f : 2.5f;  // per second
-    duck_ += (target - duck_) * std::clamp(rate * world.time().unscaledDeltaTime, 0.0f, 1.0f);
+    duck_ += (target - duck_) * math::ClampedFactor(rate, world.time().unscaledDeltaTime);
     RefreshGains();
 }
 

@@ -4,6 +4,7 @@
 // are applied Z first, then X, then Y.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 namespace engine {
 
@@ -14,6 +15,11 @@ using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
 namespace math {
+
+// Pi and a full turn in radians: the one definition every float computation uses (double
+// arithmetic takes std::numbers::pi).
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTwoPi = 2.0f * kPi;
 
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};

@@ -60,7 +60,7 @@ public:
         for (int axis = 0; axis < 3; ++axis) {
             Vec3 prev{};
             for (int i = 0; i <= kSegments; ++i) {
-                float a = 6.2831853f * static_cast<float>(i) / kSegments;
+                float a = math::kTwoPi * static_cast<float>(i) / kSegments;
                 float s = std::sin(a) * radius, co = std::cos(a) * radius;
                 Vec3 p = axis == 0 ? Vec3(0, s, co) : axis == 1 ? Vec3(s, 0, co) : Vec3(s, co, 0);
                 if (i > 0) Line(center + prev, center + p, color, duration);

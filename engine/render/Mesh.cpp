@@ -5,12 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/core/MathUtil.h"
 
 namespace engine::render {
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}
+using math::kPi;
 
 bool Bounds::Contains(const Vec3& p) const {
     Vec3 d = glm::abs(p - center);

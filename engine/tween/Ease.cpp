@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/core/MathUtil.h"
 
 namespace engine::tween {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using math::kPi;
 constexpr float kBack = 1.70158f;          // overshoot of the Back eases (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElasticPeriod = 0.3f;     // period of the Elastic eases, in units of t

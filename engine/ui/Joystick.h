@@ -7,8 +7,9 @@
 //
 // Readings: touched() while a press holds it; Horizontal() and Vertical() the deflection:
 // the knob offset divided by its range (so a unit circle), times deflectionScale. A full or
-// larger deflection has magnitude deflectionScale (3.5 by default, the scale the movement
-// controllers cap at); a deflection inside deadZone (fraction of the range) reads 0.
+// larger deflection has magnitude deflectionScale (kFullDeflection, 3.5, by default, the
+// magnitude the movement controllers cap at); a deflection inside deadZone (fraction of the
+// range) reads 0.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
@@ -18,7 +19,10 @@ namespace engine::ui {
 
 class Joystick : public Component, public PointerHandler {
 public:
-    float deflectionScale = 3.5f;
+    // The default magnitude of a full deflection. Readers that scale or cap a reading take
+    // this one value, so a full deflection of the stick and their cap always agree.
+    static constexpr float kFullDeflection = 3.5f;
+    float deflectionScale = kFullDeflection;
     float handleRange = 1.0f;  // knob travel as a fraction of the base radius
     float deadZone = 0.0f;     // [0, 1) fraction of the range
     bool floating = true;      // the base jumps to the press point, back when released

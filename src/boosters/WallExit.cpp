@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameLayers.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Layers.h"
@@ -44,7 +45,7 @@ bool PutOutOfWalls(engine::Component& character) {
     if (free(at)) return false;
     for (float d = kStep; d <= kWallExitReach + 1e-4f; d += kStep)
         for (int i = 0; i < kDirections; ++i) {
-            const float a = 2.0f * 3.14159265358979f * static_cast<float>(i) / kDirections;
+            const float a = engine::math::kTwoPi * static_cast<float>(i) / kDirections;
             const Vec3 spot = at + Vec3(std::sin(a), 0.0f, std::cos(a)) * d;
             if (!free(spot) || !onGround(spot)) continue;
             character.transform().SetPosition(spot);

@@ -20,6 +20,7 @@
 #include "engine/platform/services/AdScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "game/GameFlow.h"
 #include "level/HidePositionManager.h"
 #include "replay/ReplayView.h"
@@ -53,7 +54,7 @@ Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 // A draw of the standard normal distribution (Box-Muller).
 float Gaussian(engine::Random& random) {
     const float u = std::max(random.value(), 1e-7f);
-    return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * random.value());
+    return std::sqrt(-2.0f * std::log(u)) * std::cos(engine::math::kTwoPi * random.value());
 }
 
 // The part of the screen where a player sees the scene: the banner and the match display
@@ -315,7 +316,8 @@ bool AutoplayBot::GoTo(const Vec3& from, const Vec3& goal, float arriveRadius, b
     while (corner_ + 1 < path_.corners.size() && FlatDistance(from, path_.corners[corner_]) < kCornerReached) ++corner_;
     Vec3 aim = path_.corners[std::min(corner_, path_.corners.size() - 1)];
     if (corner_ + 1 >= path_.corners.size()) aim = goal;  // the last leg aims at the goal itself
-    const float magnitude = slowDown ? std::clamp(remaining * 1.5f, 0.3f, 3.5f) : 3.5f;
+    constexpr float kFull = engine::ui::Joystick::kFullDeflection;
+    const float magnitude = slowDown ? std::clamp(remaining * 1.5f, 0.3f, kFull) : kFull;
     Push(aim - from, magnitude);
 
     // Stuck against something the mesh does not know about: plan afresh.

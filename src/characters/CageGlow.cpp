@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "characters/Hider.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -39,7 +40,7 @@ void CageGlow::Update() {
     if (!lit) return;
     // Closer is brighter and quicker: from 2 to 6 pulses a second.
     const float closeness = 1.0f - d / reach;
-    phase_ += world().time().deltaTime * (2.0f + 4.0f * closeness) * 6.2831853f;
+    phase_ += world().time().deltaTime * (2.0f + 4.0f * closeness) * engine::math::kTwoPi;
     const float pulse = 0.85f + 0.15f * std::sin(phase_) + 0.25f * closeness;
     engine::Transform& t = light->transform();
     if (baseScale_.x <= 0.0f) baseScale_ = t.localScale();

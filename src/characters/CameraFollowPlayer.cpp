@@ -1,7 +1,6 @@
 #include "characters/CameraFollowPlayer.h"
 
-#include <algorithm>
-
+#include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -18,7 +17,7 @@ void CameraFollowPlayer::LateUpdate() {
     SceneObject* self = cachedTransform.get();
     if (!followed || !self) return;
     const Vec3 t = followed->transform().localPosition();
-    const float f = std::clamp(world().time().deltaTime * kFollowRate, 0.0f, 1.0f);
+    const float f = math::ClampedFactor(kFollowRate, world().time().deltaTime);
     Transform& camera = self->transform();
     camera.SetLocalPosition(math::Lerp(camera.localPosition(), t + offset, f));
     if (auto* listener = audioListenerTransform.get()) listener->transform().SetLocalPosition(t);

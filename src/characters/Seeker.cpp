@@ -79,12 +79,14 @@ bool Seeker::CanHear(const Hider& hider) const {
            hider.state == Hider::State::Move;
 }
 
-void Seeker::CheckCatchHiders() {
-    if (!hiders) return;
+bool Seeker::CheckCatchHiders(const HiderList& list) {
     // By index with the count read at every step: a caught handler may change the list.
-    for (size_t i = 0; i < hiders->size(); ++i)
-        if (Hider* h = (*hiders)[i].get(); h && CanCatch(*h)) h->GetCaught();
+    for (size_t i = 0; i < list.size() && isPlaying; ++i)
+        if (Hider* h = list[i].get(); h && CanCatch(*h)) h->GetCaught();
+    return isPlaying;
 }
+
+bool Seeker::CheckCatchHiders() { return hiders ? CheckCatchHiders(*hiders) : isPlaying; }
 
 namespace {
 void SetFlag(const Ref<anim::Animator>& animator, const char* flag, bool value) {

@@ -2,12 +2,12 @@
 // Seeker: the match's seeker. Carries its state (Start, Seek, Look, Hear, Win, Lose) and the
 // animation flags that show it, the catch test (close, in front, no wall or door between),
 // the hearing test (a moving hider within hearing range), the ground probe and its layers.
-// Movement is not here: the player's controller or the AI drive it and run CheckCatchHiders
-// (or the same loop) every frame while they play.
+// Movement is not here: the player's controller or the AI drive it and run the catch pass
+// (CheckCatchHiders) every frame while they play.
 //
 //   Seeker& s = *seekerObject.GetComponent<Seeker>();
 //   s.StartGame();                           // catchDistanceSqr, roster's hiders, wall mask
-//   for (auto& h : *s.hiders) if (h && s.CanCatch(*h)) h->GetCaught();   // = CheckCatchHiders
+//   if (!s.CheckCatchHiders()) return;       // a catch ended the match
 //   if (s.CanHear(*someHider)) s.ToHearState();
 //   s.ToWinState();                          // "win" on
 #include <cstdint>
@@ -28,12 +28,21 @@ class Seeker : public Character {
 public:
     enum class State : int32_t { Start = 0, Seek = 1, Look = 2, Hear = 3, Win = 4, Lose = 5 };
 
+    // The catch geometry: a hider is caught only when the cosine between the seeker's facing
+    // and the direction to it is above kCatchFacingCosine (about 45.6 degrees off the facing)
+    // and it is nearer than catchDistance (kDefaultCatchDistance unless the skin says
+    // otherwise). The sight cone drawn on the floor is wider and longer on purpose
+    // (sight/SightConeShape.h: 60 degrees, 12 units): it shows where the seeker looks, while a
+    // catch needs a hider close and nearly ahead.
+    static constexpr float kCatchFacingCosine = 0.7f;
+    static constexpr float kDefaultCatchDistance = 2.0f;
+
     // Skin id, e.g. "seeker_rainbow_blue".
     std::string id;
     // Hearing range (units).
     float hearDistance = 5.0f;
-    // Catching range (units); also the length of the wall test.
-    float catchDistance = 2.0f;
+    // Catching range (units); also the length of the wall test. The skin sets it.
+    float catchDistance = kDefaultCatchDistance;
     engine::Ref<engine::anim::Animator> animator;
     // The body's renderers (the wall-passing booster swaps their slot-0 materials).
     std::vector<engine::Ref<engine::render::MeshRenderer>> skinnedMeshRenderer;
@@ -69,8 +78,15 @@ public:
     bool CanCatch(const Hider& hider);
     // The hearing test: nearer than hearDistance (strictly) and the hider's state is Move.
     bool CanHear(const Hider& hider) const;
-    // For each hider of `hiders` in list order: GetCaught() when CanCatch.
-    void CheckCatchHiders();
+    // The catch pass, the one the player's controller and the AI run every frame: for each
+    // hider of `list` in list order, GetCaught() when CanCatch. The count is read again at
+    // every step (a caught handler may change the list), and the pass ends as soon as the
+    // seeker stops playing (a catch that ends the match stops it), so nothing is caught
+    // after the match's end; a seeker that is not playing catches nobody. Returns whether
+    // the seeker still plays.
+    bool CheckCatchHiders(const HiderList& list);
+    // The catch pass over `hiders` (nothing before StartGame has filled it).
+    bool CheckCatchHiders();
 
     void SetLayerAsPlayer() override;
     void SetLayerAsAI() override;
@@ -85,8 +101,6 @@ public:
     void ToWinState();    // Win, "win" on
     void ToLoseState();   // Lose, "sad" on
 
-    // A hider must lie within this cosine of the facing to be caught.
-    static constexpr float kCatchFacingCosine = 0.7f;
 
     void OnCreate() override;
     void FixedUpdate() override;

@@ -1,8 +1,5 @@
 #include "control/AISteering.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 
@@ -38,8 +35,8 @@ void FaceWalkingDirection(engine::Transform& body, const engine::nav::NavAgent& 
                           float minSpeed) {
     const engine::Vec3& v = agent.velocity();
     if (!(glm::dot(v, v) > minSpeed * minSpeed)) return;
-    const float heading = 90.0f - std::atan2(v.z, v.x) * 180.0f / 3.14159265358979f;
-    const float t = std::clamp(rate * dt, 0.0f, 1.0f);
+    const float heading = engine::math::HeadingOf(v);
+    const float t = engine::math::ClampedFactor(rate, dt);
     body.SetLocalRotation(engine::math::Slerp(body.localRotation(), engine::math::FromHeading(heading), t));
 }
 

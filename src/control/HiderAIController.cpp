@@ -10,14 +10,8 @@
 
 void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     hider = h;
-    navMeshAgent = mna;
-    mna.updateRotation = false;
-    mna.radius = kAgentRadius;
-    mna.stoppingDistance = ai_steering::kStoppingDistance;
-    mna.speed *= kSpeedFactor;
+    SetUpAgent(h, mna);
     agentSpeed = mna.speed;
-    h.OnStartGame.Attach(*this, [this] { OnStartGame(); });
-    h.OnStopGame.Attach(*this, [this] { OnStopGame(); });
     h.OnGetCaught.Attach(*this, [this](Hider& caught) { OnGetCaught(caught); });
     h.OnGetReleased.Attach(*this, [this](Hider& subject, Hider& released) { OnGetReleased(subject, released); });
     h.ToIdleState();
@@ -29,11 +23,8 @@ void HiderAIController::OnStartGame() {
 }
 
 void HiderAIController::OnStopGame() {
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->speed = 0.0f;
-        agent->isStopped = true;
-    }
+    FreezeAgent();
+    if (auto* agent = navMeshAgent.get()) agent->speed = 0.0f;
 }
 
 void HiderAIController::OnGetCaught(Hider& /*caught*/) { OnStopGame(); }
@@ -65,7 +56,7 @@ void HiderAIController::Hide() {
     // Crowded around this point: the first free spot on two rings round it.
     for (int k = 0; k < 2 * kRingSpots && IsTaken(destination); ++k) {
         const float r = k < kRingSpots ? 1.0f : 0.5f;
-        const float a = 6.2831853f * static_cast<float>(k % kRingSpots) / kRingSpots;
+        const float a = engine::math::kTwoPi * static_cast<float>(k % kRingSpots) / kRingSpots;
         const engine::Vec3 spot = p + engine::Vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
         if (!IsTaken(spot)) destination = spot;
     }
@@ -99,10 +90,7 @@ void HiderAIController::ToIdleState() {
     idleTime = world().random().Range(kIdleMin, kIdleMax);
 }
 
-bool HiderAIController::IsArrived() const {
-    const auto* agent = navMeshAgent.get();
-    return agent && ai_steering::IsArrived(*agent, kArrivalMargin, kArrivalSpeedSqr);
-}
+bool HiderAIController::IsArrived() const { return IsArrivedWithin(kArrivalMargin, kArrivalSpeedSqr); }
 
 void HiderAIController::Update() {
     if (!isPlaying) return;
@@ -120,7 +108,7 @@ void HiderAIController::Update() {
                 navMeshAgent->ResetPath();
                 ToIdleState();
             } else
-                ai_steering::FaceWalkingDirection(h->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
+                FaceWalkingDirection(h->transform(), dt);
             break;
         case Hider::State::Idle:
             idleTime -= dt;
@@ -133,9 +121,8 @@ void HiderAIController::Update() {
 }
 
 void HiderAIController::OnDestroy() {
+    AIControllerBase::OnDestroy();
     if (Hider* h = hider.get()) {
-        h->OnStartGame.DetachAll(*this);
-        h->OnStopGame.DetachAll(*this);
         h->OnGetCaught.DetachAll(*this);
         h->OnGetReleased.DetachAll(*this);
     }

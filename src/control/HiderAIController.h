@@ -20,35 +20,28 @@
 //
 //   auto& agent = hider.gameObject().AddComponent<engine::nav::NavAgent>();
 //   hider.gameObject().AddComponent<HiderAIController>().Setup(hider, agent);
+#include "control/AIControllerBase.h"
 #include "control/AISteering.h"
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine::nav { class NavAgent; }
 class Hider;
 
-class HiderAIController : public engine::Component {
+// The agent, its tuning, the play flag and the start/stop attachment come from
+// AIControllerBase.
+class HiderAIController : public AIControllerBase<Hider> {
 public:
     engine::Ref<Hider> hider;
-    engine::Ref<engine::nav::NavAgent> navMeshAgent;
     // Seconds left to wait at the current hiding point.
     float idleTime = 0.0f;
     // Agent speed fixed at setup, restored after a release.
     float agentSpeed = 0.0f;
     // Hiding point chosen last; -1 before the first choice.
     int hidePositionIndex = -1;
-    bool isPlaying = false;
 
-    static constexpr float kAgentRadius = 0.1f;
-    // Applied once to the agent's initial speed at setup.
-    static constexpr float kSpeedFactor = 1.5f;
     // Arrival: no margin over the agent's stopping distance; squared speed still "stopped".
     static constexpr float kArrivalMargin = 0.0f;
     static constexpr float kArrivalSpeedSqr = 0.01f;
-    // Turn toward the walking direction, per second (factor clamped to [0, 1]).
-    static constexpr float kTurnRate = 25.0f;
-    // Below this agent speed (units per second) the hider keeps its heading.
-    static constexpr float kMinTurnSpeed = 0.00001f;
     // Two hiders' destinations are at least this far apart (two agent radii and the stopping
     // distance): nearer, the one arriving second shoves against the first for good.
     static constexpr float kDestinationSpacing = 0.5f;
@@ -63,9 +56,9 @@ public:
     // events, then puts the hider at rest (ToIdleState).
     void Setup(Hider& hider, engine::nav::NavAgent& mna);
     // isPlaying = true, then Hide().
-    void OnStartGame();
+    void OnStartGame() override;
     // Freezes the agent: velocity zero, speed 0, stopped. isPlaying stays set.
-    void OnStopGame();
+    void OnStopGame() override;
     // Freezes the agent as the stop event does.
     void OnGetCaught(Hider& hider);
     // Hide(), then the agent's speed back to agentSpeed and the agent walks on.
@@ -83,6 +76,9 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+
+protected:
+    const engine::Ref<Hider>& controlled() const override { return hider; }
 
 private:
     // Whether a destination lies within kDestinationSpacing of where another hider is headed

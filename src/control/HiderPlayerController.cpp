@@ -7,24 +7,9 @@
 
 void HiderPlayerController::SetUp(Hider& h, engine::physics::CapsuleMover& cc) {
     hider = h;
-    characterController = cc;
-    cc.center = {0.0f, 0.4f, 0.0f};
-    cc.radius = 0.25f;
-    cc.height = 0.8f;
-    cc.slopeLimit = 60.0f;
-    h.OnStartGame.Attach(*this, [this] { OnStartGame(); });
-    h.OnStopGame.Attach(*this, [this] { OnStopGame(); });
+    SetUpMover(h, cc, kCapsuleRadius);
+    cc.slopeLimit = kSlopeLimit;
     h.ToIdleState();
-}
-
-void HiderPlayerController::OnStartGame() { isPlaying = true; }
-
-void HiderPlayerController::OnStopGame() { isPlaying = false; }
-
-void HiderPlayerController::SetSpeedMultiplier(float value) {
-    if (value == speedMultiplier) return;
-    speedMultiplier = value;
-    if (Hider* h = hider.get()) h->SetAnimationSpeed(value);
 }
 
 void HiderPlayerController::Update() {
@@ -48,11 +33,4 @@ void HiderPlayerController::Update() {
         isMoving = false;
     }
     moveSpeed = 0.0f;
-}
-
-void HiderPlayerController::OnDestroy() {
-    if (Hider* h = hider.get()) {
-        h->OnStartGame.DetachAll(*this);
-        h->OnStopGame.DetachAll(*this);
-    }
 }

@@ -17,41 +17,30 @@
 //   auto& ctl = hider.gameObject().AddComponent<HiderPlayerController>();
 //   ctl.joystick = playView.joystick;
 //   ctl.SetUp(hider, mover);
-#include "engine/core/Component.h"
+#include "control/PlayerControllerBase.h"
 #include "engine/core/Ref.h"
-#include "control/StickSource.h"
-#include "engine/ui/Joystick.h"  // small; lets callers assign the joystick from a pointer
 
 namespace engine::physics { class CapsuleMover; }
 class Hider;
 
-class HiderPlayerController : public engine::Component {
+// The mover, stick, speed multiplier, play flag and start/stop handling come from
+// PlayerControllerBase.
+class HiderPlayerController : public PlayerControllerBase<Hider> {
 public:
     engine::Ref<Hider> hider;
-    engine::Ref<engine::physics::CapsuleMover> characterController;
-    // Assigned by the match driver before SetUp.
-    engine::Ref<engine::ui::Joystick> joystick;
-    // When set (the autoplay bot, tests), read instead of the joystick.
-    engine::Ref<StickSource> stickSource;
-    // Scales the speed; the speed booster raises and lowers it.
-    float speedMultiplier = 1.5f;
-    // Current ground speed, units per second.
-    float moveSpeed = 0.0f;
-    bool isMoving = false;
-    bool isPlaying = false;
 
-    // Stores both, configures the capsule, attaches to the hider's start and stop events,
-    // then puts the hider at rest (ToIdleState).
+    // Stores both, configures the capsule (radius 0.25, slope limit 60 degrees), attaches to
+    // the hider's start and stop events, then puts the hider at rest (ToIdleState).
     void SetUp(Hider& hider, engine::physics::CapsuleMover& cc);
-    void OnStartGame();
-    void OnStopGame();
-    // Stores a different value and sets the hider's animation speed to it; equal does nothing.
-    void SetSpeedMultiplier(float value);
 
     // Top ground speed, units per second, whatever the multiplier.
     static constexpr float kTopSpeed = 8.0f;
+    static constexpr float kCapsuleRadius = 0.25f;
+    static constexpr float kSlopeLimit = 60.0f;
 
     // The per-frame step (see the top of this file).
     void Update() override;
-    void OnDestroy() override;
+
+protected:
+    const engine::Ref<Hider>& controlled() const override { return hider; }
 };

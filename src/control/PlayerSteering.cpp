@@ -26,9 +26,9 @@ Stick Evaluate(const StickReading& reading) {
 
 void Steer(const Stick& stick, float dt, float speedMultiplier, float topSpeed, engine::Transform& body,
            engine::physics::CapsuleMover& mover, float& moveSpeed) {
-    const float t = std::clamp(kSmoothingRate * dt, 0.0f, 1.0f);
+    const float t = engine::math::ClampedFactor(kSmoothingRate, dt);
     // Stick up is heading 0 (+Z), stick right heading 90 (+X).
-    const float heading = 90.0f - std::atan2(stick.reading.vertical, stick.reading.horizontal) * 180.0f / 3.14159265358979f;
+    const float heading = engine::math::HeadingOf({stick.reading.horizontal, 0.0f, stick.reading.vertical});
     body.SetLocalRotation(engine::math::Slerp(body.localRotation(), engine::math::FromHeading(heading), t));
     const float target = std::min(stick.magnitude * speedMultiplier * kSpeedPerDeflection, topSpeed);
     moveSpeed += t * (target - moveSpeed);

@@ -3,14 +3,15 @@
 // controllers share. Internal to src/control (the controllers include it; nothing else needs to).
 #include "control/StickSource.h"
 #include "engine/core/MathUtil.h"
+#include "engine/ui/Joystick.h"
 
 namespace engine { class Transform; }
 namespace engine::physics { class CapsuleMover; }
 
 namespace player_steering {
 
-// Deflection magnitudes above this behave as this (the joystick's full deflection).
-inline constexpr float kMagnitudeCap = 3.5f;
+// Deflection magnitudes above this behave as this: the joystick's full deflection.
+inline constexpr float kMagnitudeCap = engine::ui::Joystick::kFullDeflection;
 // The stick counts only while touched and the capped magnitude is above this.
 inline constexpr float kDeadZone = 0.25f;
 // Turn and speed smoothing, per second (the factor rate x dt is clamped to [0, 1]).

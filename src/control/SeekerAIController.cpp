@@ -11,19 +11,9 @@
 #include "engine/nav/NavAgent.h"
 #include "level/HidePositionManager.h"
 
-namespace {
-constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;
-}
-
 void SeekerAIController::Setup(Seeker& s, engine::nav::NavAgent& agent) {
     seeker = s;
-    navMeshAgent = agent;
-    agent.radius = kAgentRadius;
-    agent.stoppingDistance = ai_steering::kStoppingDistance;
-    agent.updateRotation = false;
-    agent.speed *= kSpeedFactor;
-    s.OnStartGame.Attach(*this, [this] { OnStartGame(); });
-    s.OnStopGame.Attach(*this, [this] { OnStopGame(); });
+    SetUpAgent(s, agent);
 }
 
 void SeekerAIController::OnStartGame() {
@@ -35,10 +25,7 @@ void SeekerAIController::OnStartGame() {
 
 void SeekerAIController::OnStopGame() {
     isPlaying = false;
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
 }
 
 void SeekerAIController::Seek() {
@@ -63,10 +50,7 @@ void SeekerAIController::Seek(const engine::Vec3& position) {
 
 void SeekerAIController::ToLookState() {
     if (Seeker* s = seeker.get()) s->ToLookState();
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
     lookTime = world().random().Range(kLookMin, kLookMax);
     lookRotateSpeed = world().random().Range(0, 2) == 0 ? -kLookTurnRate : kLookTurnRate;
 }
@@ -75,33 +59,19 @@ void SeekerAIController::ToHearState() {
     Seeker* s = seeker.get();
     if (!s) return;
     s->ToHearState();
-    if (auto* agent = navMeshAgent.get()) {
-        agent->SetVelocity(engine::Vec3(0.0f));
-        agent->isStopped = true;
-    }
+    FreezeAgent();
     hearTime = world().random().Range(kHearMin, kHearMax);
     const engine::Transform& t = s->transform();
     hearRotateSpeed = HearTurn(t.position(), t.localEulerAngles().y, hearPosition) / hearTime;
 }
 
 float SeekerAIController::HearTurn(const engine::Vec3& position, float heading, const engine::Vec3& target) {
-    // 1. The heading toward the target, counted the other way round (anticlockwise), in [0, 360).
-    float phi = std::atan2(-(target.x - position.x), target.z - position.z) * kDegreesPerRadian;
-    if (phi < 0.0f) phi += 360.0f;
-    // 2. The current heading counted the same way.
-    float psi = 360.0f - engine::math::Repeat360(heading);
-    if (psi < 0.0f) psi += 360.0f;
-    // 3. Their difference wrapped into [0, 360]: the clockwise turn that faces the target.
-    const float diff = psi - phi;
-    const float a = std::clamp(diff - 360.0f * std::floor(diff / 360.0f), 0.0f, 360.0f);
-    // 4. The shorter way round.
-    return a > 180.0f ? a - 360.0f : a;
+    // The heading that faces the target (0 when it stands on the seeker's spot), reached the
+    // shorter way round.
+    return engine::math::DeltaAngle(heading, engine::math::HeadingOf(target - position));
 }
 
-bool SeekerAIController::IsArrived() const {
-    const auto* agent = navMeshAgent.get();
-    return agent && ai_steering::IsArrived(*agent, kArrivalMargin, kArrivalSpeedSqr);
-}
+bool SeekerAIController::IsArrived() const { return IsArrivedWithin(kArrivalMargin, kArrivalSpeedSqr); }
 
 void SeekerAIController::Update() {
     if (!isPlaying) return;
@@ -117,7 +87,7 @@ void SeekerAIController::Update() {
                 (!agent->pathPending() && stall_.Stalled(s->transform().position(), agent->straightDistanceToEnd(), dt)))
                 ToLookState();
             else
-                ai_steering::FaceWalkingDirection(s->transform(), *agent, kTurnRate, dt, kMinTurnSpeed);
+                FaceWalkingDirection(s->transform(), dt);
             break;
         case Seeker::State::Hear: {
             hearTime -= dt;
@@ -147,10 +117,8 @@ void SeekerAIController::Update() {
     }
 
     if (!hiders) return;
-    // Catch pass, by index with the count read at every step: a caught handler may change
-    // the list. A catch that ends the match stops the seeker; nothing more is done then.
-    for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
-        if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+    // A catch that ends the match stops the seeker; nothing more is done then.
+    s->CheckCatchHiders(*hiders);
     if (!isPlaying) return;
 
     // Hearing pass: not while hearing or walking to a heard point.

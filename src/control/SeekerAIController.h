@@ -27,17 +27,18 @@
 #include <memory>
 
 #include "characters/Character.h"
+#include "control/AIControllerBase.h"
 #include "control/AISteering.h"
-#include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
 
 namespace engine::nav { class NavAgent; }
 
-class SeekerAIController : public engine::Component {
+// The agent, its tuning, the play flag and the start/stop attachment come from
+// AIControllerBase.
+class SeekerAIController : public AIControllerBase<Seeker> {
 public:
     engine::Ref<Seeker> seeker;
-    engine::Ref<engine::nav::NavAgent> navMeshAgent;
     // Seconds left in the Look state; turn rate while looking (+120 or -120 degrees/s).
     float lookTime = 0.0f;
     float lookRotateSpeed = 0.0f;
@@ -51,19 +52,12 @@ public:
     engine::Ref<Hider> hearTarget;
     // Hiding point chosen last; -1 before the first choice.
     int hidePositionIndex = -1;
-    bool isPlaying = false;
     // The seeker's hider list, taken at the start event (the roster's).
     std::shared_ptr<HiderList> hiders;
 
-    static constexpr float kAgentRadius = 0.1f;
-    // Applied once to the agent's initial speed at setup.
-    static constexpr float kSpeedFactor = 1.5f;
     // Arrival: margin over the agent's stopping distance; squared speed still "stopped".
     static constexpr float kArrivalMargin = 0.01f;
     static constexpr float kArrivalSpeedSqr = 0.01f;
-    // Turn toward the walking direction, per second (factor clamped to [0, 1]).
-    static constexpr float kTurnRate = 25.0f;
-    static constexpr float kMinTurnSpeed = 0.00001f;
     // Look: seconds, uniform; turn rate, degrees per second, either sign with equal chance.
     static constexpr float kLookMin = 0.5f;
     static constexpr float kLookMax = 0.75f;
@@ -76,9 +70,9 @@ public:
     // change the seeker's state.
     void Setup(Seeker& seeker, engine::nav::NavAgent& agent);
     // isPlaying = true, isSeekingHearTarget = false, the seeker's hider list, then Seek().
-    void OnStartGame();
+    void OnStartGame() override;
     // isPlaying = false; the agent's velocity zero and the agent stopped.
-    void OnStopGame();
+    void OnStopGame() override;
 
     // Walks to a random hiding point other than the one chosen last, plus a random offset
     // within the unit disc on the ground. Without hiding points the seeker stays in place.
@@ -99,6 +93,9 @@ public:
     static float HearTurn(const engine::Vec3& position, float heading, const engine::Vec3& target);
 
     void Update() override;
+
+protected:
+    const engine::Ref<Seeker>& controlled() const override { return seeker; }
 
 private:
     ai_steering::StallWatch stall_;

@@ -1,6 +1,5 @@
 #include "control/SeekerPlayerControler.h"
 
-#include "characters/Hider.h"
 #include "characters/Seeker.h"
 #include "control/PlayerSteering.h"
 #include "engine/core/World.h"
@@ -8,26 +7,13 @@
 
 void SeekerPlayerControler::Setup(Seeker& s, engine::physics::CapsuleMover& cc) {
     seeker = s;
-    characterController = cc;
-    cc.center = {0.0f, 0.4f, 0.0f};
-    cc.radius = 0.4f;
-    cc.height = 0.8f;
-    s.OnStartGame.Attach(*this, [this] { OnStartGame(); });
-    s.OnStopGame.Attach(*this, [this] { OnStopGame(); });
+    SetUpMover(s, cc, kCapsuleRadius);
     s.ToStartState();
 }
 
 void SeekerPlayerControler::OnStartGame() {
-    isPlaying = true;
+    PlayerControllerBase::OnStartGame();
     if (Seeker* s = seeker.get()) hiders = s->hiders;
-}
-
-void SeekerPlayerControler::OnStopGame() { isPlaying = false; }
-
-void SeekerPlayerControler::SetSpeedMultiplier(float value) {
-    if (value == speedMultiplier) return;
-    speedMultiplier = value;
-    if (Seeker* s = seeker.get()) s->SetAnimationSpeed(value);
 }
 
 void SeekerPlayerControler::Update() {
@@ -36,9 +22,7 @@ void SeekerPlayerControler::Update() {
     engine::physics::CapsuleMover* mover = characterController.get();
     if (!s || !mover) return;
     if (hiders) {
-        // By index with the count read at every step: a caught handler may change the list.
-        for (size_t i = 0; i < hiders->size() && isPlaying; ++i)
-            if (Hider* h = (*hiders)[i].get(); h && s->CanCatch(*h)) h->GetCaught();
+        s->CheckCatchHiders(*hiders);
         // The last catch may have ended the match and set the seeker's final state.
         if (!isPlaying) return;
     }
@@ -57,12 +41,4 @@ void SeekerPlayerControler::Update() {
         isMoving = false;
     }
     moveSpeed = 0.0f;
-}
-
-void SeekerPlayerControler::OnDestroy() {
-    // Both handlers go: a stop event reaching a destroyed controller would touch freed memory.
-    if (Seeker* s = seeker.get()) {
-        s->OnStartGame.DetachAll(*this);
-        s->OnStopGame.DetachAll(*this);
-    }
 }

@@ -18,42 +18,33 @@
 #include <memory>
 
 #include "characters/Character.h"
-#include "engine/core/Component.h"
+#include "control/PlayerControllerBase.h"
 #include "engine/core/Ref.h"
-#include "control/StickSource.h"
-#include "engine/ui/Joystick.h"  // small; lets callers assign the joystick from a pointer
 
 namespace engine::physics { class CapsuleMover; }
 
-class SeekerPlayerControler : public engine::Component {
+// The mover, stick, speed multiplier, play flag and start/stop handling come from
+// PlayerControllerBase.
+class SeekerPlayerControler : public PlayerControllerBase<Seeker> {
 public:
     engine::Ref<Seeker> seeker;
-    engine::Ref<engine::physics::CapsuleMover> characterController;
-    // Assigned by the match driver before Setup.
-    engine::Ref<engine::ui::Joystick> joystick;
-    // When set (the autoplay bot, tests), read instead of the joystick.
-    engine::Ref<StickSource> stickSource;
-    // Scales the speed; the speed booster raises and lowers it.
-    float speedMultiplier = 1.5f;
-    // Current ground speed, units per second.
-    float moveSpeed = 0.0f;
-    bool isMoving = false;
-    bool isPlaying = false;
     // The seeker's hider list, taken at the start event (the roster's).
     std::shared_ptr<HiderList> hiders;
 
-    // Stores both, configures the capsule, attaches to the seeker's start and stop events,
-    // then puts the seeker at rest (ToStartState).
+    // Stores both, configures the capsule (radius 0.4, the mover's own slope limit),
+    // attaches to the seeker's start and stop events, then puts the seeker at rest
+    // (ToStartState).
     void Setup(Seeker& seeker, engine::physics::CapsuleMover& cc);
-    void OnStartGame();
-    void OnStopGame();
-    // Stores a different value and sets the seeker's animation speed to it; equal does nothing.
-    void SetSpeedMultiplier(float value);
+    // isPlaying = true and the seeker's hider list.
+    void OnStartGame() override;
 
     // Top ground speed, units per second, whatever the multiplier.
     static constexpr float kTopSpeed = 10.0f;
+    static constexpr float kCapsuleRadius = 0.4f;
 
     // The per-frame step (see the top of this file).
     void Update() override;
-    void OnDestroy() override;
+
+protected:
+    const engine::Ref<Seeker>& controlled() const override { return seeker; }
 };

@@ -1,10 +1,9 @@
 #include "level/ColorContrast.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
@@ -13,8 +12,8 @@ double LabF(double t) {
     return t > e ? std::cbrt(t) : (k * t + 16.0) / 116.0;
 }
 
-double Degrees(double radians) { return radians * 180.0 / kPi; }
-double Radians(double degrees) { return degrees * kPi / 180.0; }
+double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Hue angle in degrees in [0, 360); 0 for a neutral colour.
 double Hue(double b, double a) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticlePresets.h"
 #include "engine/fx/ParticleSystem.h"
@@ -34,7 +35,7 @@ engine::Template CageTemplate() {
         auto bar = engine::render::Mesh::Cylinder(0.035f, 1.5f, 6);
         constexpr int kBars = 10;
         for (int i = 0; i < kBars; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kBars;
+            const float a = engine::math::kTwoPi * static_cast<float>(i) / kBars;
             auto& b = world.CreateObject("Bar");
             b.transform().SetParent(&root.transform(), false);
             b.transform().SetLocalPosition({std::sin(a) * 0.55f, 0.75f, std::cos(a) * 0.55f});

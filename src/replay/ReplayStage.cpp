@@ -10,6 +10,7 @@
 #include "characters/Seeker.h"
 #include "core/GameLayers.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
@@ -59,7 +60,7 @@ SceneObject& ReplayStage::Ring(const char* name, const render::Color& color, flo
     std::vector<Vec3> v;
     std::vector<uint32_t> idx;
     for (int i = 0; i <= kSegments; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        const float a = engine::math::kTwoPi * static_cast<float>(i) / kSegments;
         const Vec3 dir(std::sin(a), 0.0f, std::cos(a));
         v.push_back(dir * (radius - 0.12f));
         v.push_back(dir * radius);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "sight/SightConeShape.h"
 
 namespace engine::render {
 class Camera;
@@ -27,7 +28,7 @@ public:
     std::shared_ptr<engine::render::RenderTexture> depthTexture;  // made when created
     int textureWith = 512;  // spelled so; 1..8192
     int textureHeight = 256;
-    float fov = 60.0f;      // the cone's half-angle, degrees
+    float fov = kSightConeHalfAngle;  // the cone's half-angle, degrees
     std::shared_ptr<engine::render::Shader> depthReplacementShader;  // optional
     std::shared_ptr<engine::render::Material> materialView;
     engine::Ref<engine::ui::RawImage> rawImage;

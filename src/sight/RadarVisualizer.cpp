@@ -47,7 +47,7 @@ SightInputs SightInputs::Of(const Camera& camera, float fovDegrees) {
     const float len = glm::length(g);
     g = len > 0.00001f ? g / len : Vec2(0.0f);
     in.camPos = Vec4(p.x, p.z, g.x, g.y);
-    in.fovCosine = std::cos(fovDegrees * static_cast<float>(M_PI) / 180.0f);
+    in.fovCosine = std::cos(fovDegrees * math::kPi / 180.0f);
     in.view = camera.worldToCameraMatrix();
     in.viewProjection = camera.projectionMatrix() * in.view;
     return in;

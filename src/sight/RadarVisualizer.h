@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "sight/SightConeShape.h"
 
 namespace engine { class Transform; }
 namespace engine::render {
@@ -43,7 +44,7 @@ public:
     std::shared_ptr<engine::render::RenderTexture> depthTexture;
     int textureWith = 512;     // depth image size in pixels (spelled so), 1..8192
     int textureHeight = 256;
-    float fov = 60.0f;         // half-angle of the cone, degrees; only its cosine is used
+    float fov = kSightConeHalfAngle;  // half-angle of the cone, degrees; only its cosine is used
     // Optional: the depth camera draws every object with it (empty replacement tag).
     std::shared_ptr<engine::render::Shader> depthReplacementShader;
     // Receives every shader input; shared by the two renderers.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/render/Color.h"
+#include "sight/SightConeShape.h"
 
 namespace engine { class World; }
 namespace engine::render { class Camera; }
@@ -29,7 +30,7 @@ struct SightConeDef {
     std::string name = "RadarForward";
     // The playing camera (revealed bodies are drawn into it); null: Camera::Main each frame.
     engine::render::Camera* viewCamera = nullptr;
-    float fov = 60.0f;            // the cone's half-angle, degrees
+    float fov = kSightConeHalfAngle;  // the cone's half-angle, degrees
     float eyeHeight = 1.0f;       // depth camera above the followed character's feet
     // Vertical field of view of the depth camera; with the 2:1 image it covers a half-angle
     // of about 65 degrees sideways, a little more than the cone.
@@ -37,7 +38,7 @@ struct SightConeDef {
     float depthFarClip = 60.0f;
     int textureWith = 512;
     int textureHeight = 256;
-    float coneRadius = 12.0f;     // how far the cone reaches on the floor
+    float coneRadius = kSightConeReach;  // how far the cone reaches on the floor
     float floorLift = 0.03f;      // the discs' height above the character's feet
     engine::render::Color inSightColor = engine::render::colors::Hex(0xffb52e, 0.6f);
     engine::render::Color outOfSightColor = engine::render::colors::Hex(0x27305c, 0.3f);

@@ -80,7 +80,7 @@ void SightFan::Rebuild() {
     const Vec3 p = eye.position();
     const Vec2 centre(p.x, p.z);
     // The cone's heading on the ground, as the view shader measures it (0 along +Z).
-    const float heading = std::atan2(f.x, f.z);
+    const float heading = glm::radians(math::HeadingOf(f));
     const float half = glm::radians(r.fov + edgeMargin);
     const int segments = std::max(2, static_cast<int>(std::ceil(2.0f * (r.fov + edgeMargin) / rayStep)));
     hit_.resize(segments + 1);

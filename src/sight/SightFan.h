@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Ref.h"
+#include "sight/SightConeShape.h"
 
 class RadarVisualizer;
 namespace engine::physics { class BoxCollider; }
@@ -27,7 +28,7 @@ public:
     // The cone whose renderers get the meshes and whose depth camera is the eye.
     engine::Ref<RadarVisualizer> radar;
     // How far the cone reaches on the floor.
-    float radius = 12.0f;
+    float radius = kSightConeReach;
     // Degrees between two rays; the fan opens a little wider than the cone so that the
     // shader's soft edge has room.
     float rayStep = 1.25f;

@@ -11,6 +11,8 @@
 //   - RadarController: a fan mesh built from ray casts that stops at the first wall.
 //   - DepthTest: the depth-image technique on any camera, shown on a raw image.
 //   - SightShaders: "Sight/Depth", "Sight/View", "Sight/Reveal" (GLSL 330 bodies).
+//   - SightConeShape: the drawn cone's half-angle and reach (60 degrees, 12 units); the
+//     catch has its own, tighter numbers in Seeker.
 // What it does not: decide catches or hearing (the characters do), move the depth camera
 // (it follows because it sits under the followed object), draw anything on the null back end.
 //
@@ -23,6 +25,7 @@
 #include "sight/RadarController.h"
 #include "sight/RadarVisualizer.h"
 #include "sight/SightCone.h"
+#include "sight/SightConeShape.h"
 #include "sight/SightFan.h"
 #include "sight/SightReveal.h"
 #include "sight/SightShaders.h"

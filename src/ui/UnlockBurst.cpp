@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
+#include "engine/core/MathUtil.h"
 #include "engine/render/Color.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ui.h"
@@ -52,7 +53,8 @@ void UnlockBurst::Play() {
     for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
         Image* s = stars[i].get();
         if (!s) continue;
-        const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * (i % 2)) / static_cast<float>(stars.size());
+        const float angle =
+            engine::math::kTwoPi * (static_cast<float>(i) + 0.5f * (i % 2)) / static_cast<float>(stars.size());
         const float distance = reach_ * (i % 2 ? 0.62f : 0.52f);
         RectTransform& rt = s->rectTransform();
         rt.anchoredPosition = {0, 0};

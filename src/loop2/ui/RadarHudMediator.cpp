@@ -75,7 +75,7 @@ void RadarHudMediator::OnPostTick() {
     engine::Vec2 d = s - p;
     const float length = glm::length(d);
     d = length < 1e-5f ? engine::Vec2(0.0f) : d / length;
-    const float angle = std::atan2(d.y, d.x) * 180.0f / 3.14159265f;
+    const float angle = std::atan2(d.y, d.x) * 180.0f / engine::math::kPi;
     icon.SetRotation(angle - 90.0f);
 }
 

@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -128,7 +129,7 @@ float SignedVolume(const Mesh& m) {
 }
 
 TEST(ProceduralMesh, ClosedShapesFaceOutwardsWithTheirVolumeAndBounds) {
-    const float pi = 3.14159265f;
+    const float pi = engine::math::kPi;
     struct Case {
         const char* name;
         std::shared_ptr<Mesh> mesh;
