@@ -11,6 +11,7 @@
 #include "BalanceCommand.h"
 #include "bot/MatchPlayer.h"
 #include "bot/AutoplayBot.h"
+#include "debugdraw/DebugDrawFeeder.h"
 #include "RunOptions.h"
 #include "core/RunReport.h"
 #include "engine/audio/WavFile.h"
@@ -149,6 +150,7 @@ int RunGame(const RunOptions& options) {
     if (!options.audioWav.empty()) engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Mixdown;
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
+    DebugDrawFeeder::Install(world, options.debugDraw);
 
     // The phone services' local stand-ins write their logs into the data folder.
     engine::platform::Services::Of(world).Configure({.contentDirectory = content, .dataDirectory = data});
