@@ -1,4 +1,4 @@
-// NavigationSystem::DrawDebug: the navigation meshes and the agents' ways for the debug view.
+// NavigationSystem::DrawDebug: the navigation meshes and the agents' ways for the debug overlay.
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavSystemImpl.h"
 #include "engine/render/DebugDraw.h"

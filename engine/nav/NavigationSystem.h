@@ -116,7 +116,7 @@ public:
     // Agents registered (enabled NavAgents), on a mesh or not.
     int agentCount() const;
 
-    // The debug view (NavDebugDraw.cpp): every polygon edge of the live meshes (the rim
+    // The debug overlay (NavDebugDraw.cpp): every polygon edge of the live meshes (the rim
     // brighter than the edges between polygons) and, per agent on a mesh with a path, its
     // way ahead: its next corners, then a cross on its destination. Nothing while the
     // DebugDraw is disabled.

@@ -25,7 +25,7 @@
 //     "!pathPending() && remainingDistance() <= stoppingDistance" and
 //     "velocity() == 0" work as arrival tests.
 //   - NavigationSystem::DrawDebug draws the meshes' polygon edges and the agents' ways into a
-//     render::DebugDraw (the debug view).
+//     render::DebugDraw (the debug overlay).
 //   - Same inputs, same motion: game time only, agents updated in the order they were enabled.
 //
 // What it does not

@@ -1,6 +1,6 @@
 #pragma once
 // DrawColliders: the registered colliders of a PhysicsWorld as wire shapes in a DebugDraw
-// (the debug view). Shapes are drawn where the last sync put them, so what the queries see
+// (the debug overlay). Shapes are drawn where the last sync put them, so what the queries see
 // is what shows. Boxes as boxes, spheres and capsules as their circles, triangle meshes as
 // the box round their triangles (their edges would hide the level). Triggers take their own
 // colour, so the characters' catch triggers stand apart from the walls.

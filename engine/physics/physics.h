@@ -17,7 +17,7 @@
 //   - CapsuleMover: collide-and-slide character movement with slope limit, step offset,
 //     skin width, gravity (SimpleMove) and isGrounded.
 //   - DrawColliders: the registered colliders as wire shapes into a render::DebugDraw
-//     (a header-only sink, so physics does not link the renderer) for the debug view.
+//     (a header-only sink, so physics does not link the renderer) for the debug overlay.
 // What it does not
 //   - Rigid-body dynamics, forces, joints, continuous collision of colliders, collision
 //     (non-trigger) contact callbacks.

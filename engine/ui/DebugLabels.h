@@ -1,5 +1,5 @@
 #pragma once
-// AppendDebugLabels: the text labels of a DebugDraw (the debug view's AI states and the
+// AppendDebugLabels: the text labels of a DebugDraw (the debug overlay's AI states and the
 // like) as screen geometry. Each label is centred just above where `camera` sees its world
 // point, on a dark plate so it reads over any floor. The UiSystem appends them after the
 // screens while the DebugDraw is enabled, so they show over everything and in screenshots.

@@ -363,7 +363,7 @@ const DrawList& UiSystem::BuildDrawList() {
             if (g && g->isActiveAndEnabled()) g->Populate(drawList_);
         }
     }
-    // The debug view's labels go over the screens.
+    // The debug overlay's labels go over the screens.
     if (auto* dbg = world_.FindSystem<render::DebugDraw>(); dbg && dbg->enabled && !dbg->labels().empty()) {
         render::Camera* camera = render::Camera::Main(world_);
         if (Font* f = camera ? defaultFont() : nullptr)

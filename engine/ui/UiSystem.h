@@ -35,7 +35,7 @@ class UiRenderer;
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* kFontEnvVar = "HIDESEEK_FONT";
 inline constexpr int kUiOverlayOrder = 1000;
-// The debug view's labels are 1/kDebugLabelLines of the screen's height tall (20 pixels on a
+// The debug overlay's labels are 1/kDebugLabelLines of the screen's height tall (20 pixels on a
 // 960-pixel screen), at least 14 pixels.
 inline constexpr float kDebugLabelLines = 48.0f;
 

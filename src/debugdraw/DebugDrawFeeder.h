@@ -1,5 +1,5 @@
 #pragma once
-// DebugDrawFeeder: the debug view's game side. Feeds the world's DebugDraw each frame while
+// DebugDrawFeeder: the debug overlay's game side. Feeds the world's DebugDraw each frame while
 // it is enabled and toggles it with F3. What it draws: the colliders (engine/physics), the
 // navigation meshes and every agent's way ahead (engine/nav), the seeker's catch range and
 // catch cone (the rule the catch test applies, so a near miss can be read off the picture),

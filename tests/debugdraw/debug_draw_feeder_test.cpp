@@ -1,4 +1,4 @@
-// The debug view fed from a real match: colliders, navigation, the seeker's catch geometry
+// The debug overlay fed from a real match: colliders, navigation, the seeker's catch geometry
 // and a state label per computer-driven character while it is on; nothing while it is off;
 // F3 toggles it; and the match runs the same either way.
 #include <cmath>

@@ -1,5 +1,5 @@
 // NavigationSystem::DrawDebug: the meshes' polygon edges, each drawn once, and an agent's way
-// round the wall to its destination; nothing while the debug view is off.
+// round the wall to its destination; nothing while the debug overlay is off.
 #include <algorithm>
 #include <set>
 #include <tuple>

@@ -1,5 +1,5 @@
 // DrawColliders: every collider kind drawn where the queries see it, triggers apart, the
-// layer mask, and nothing while the debug view is off.
+// layer mask, and nothing while the debug overlay is off.
 #include <algorithm>
 #include <cmath>
 #include <functional>

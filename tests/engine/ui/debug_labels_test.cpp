@@ -1,4 +1,4 @@
-// The debug view's labels in the screens' draw list: placed over their world point as the
+// The debug overlay's labels in the screens' draw list: placed over their world point as the
 // main camera sees it, on a plate, left out behind the camera, and absent while the view is off.
 #include <algorithm>
 
