@@ -9,7 +9,7 @@
 // It runs in the Animation phase, after the navigation moved the agents, so lines stand where
 // the characters are drawn. While the DebugDraw is disabled a frame costs one key test. It
 // adds no scene objects and nothing to the world's state hash: a run looks the same with
-// the view on or off.
+// the overlay on or off.
 //
 // Game folders below it (characters, control) never include it; the app installs it.
 //
@@ -42,7 +42,7 @@ public:
 
     explicit DebugDrawFeeder(engine::World& world);
     static DebugDrawFeeder& Of(engine::World& world) { return world.GetSystem<DebugDrawFeeder>(); }
-    // Creates the view (and the DebugDraw) and sets whether it starts on.
+    // Creates the feeder (and the DebugDraw) and sets whether the overlay starts on.
     static DebugDrawFeeder& Install(engine::World& world, bool enabled);
 
     const FrameCounts& lastFrame() const { return last_; }
