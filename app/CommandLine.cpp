@@ -76,6 +76,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--workers", options.workers, "Balance worker processes, 1 to 256 (default: one per processor)")
         ->check(CLI::Range(1, kMaxWorkers));
     cli.add_flag("--paint-demo", options.paintDemo, "A small scene to paint a model by dragging (T, S, space)");
+    cli.add_flag("--debug-draw", options.debugDraw,
+                 "Start with the debug overlay on: colliders, navigation, catch range, AI states (F3 toggles it)");
 
     std::vector<const char*> argv{"hideseek"};
     for (const std::string& a : args) argv.push_back(a.c_str());

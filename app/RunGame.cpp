@@ -10,6 +10,7 @@
 
 #include "BalanceCommand.h"
 #include "GameFlowReport.h"
+#include "debugdraw/DebugDrawFeeder.h"
 #include "RunOptions.h"
 #include "bot/AutoplayBot.h"
 #include "bot/MatchPlayer.h"
@@ -150,6 +151,7 @@ int RunGame(const RunOptions& options) {
     if (!options.audioWav.empty()) engine::audio::AudioSystem::defaultBackend = engine::audio::AudioBackendKind::Mixdown;
     RunReport::SetPrintToConsole(!windowed);
     if (!options.screenshotDir.empty()) ScreenshotOnEvents(world, options.screenshotDir);
+    DebugDrawFeeder::Install(world, options.debugDraw);
 
     // The phone services' local stand-ins write their logs into the data folder.
     engine::platform::Services::Of(world).Configure({.contentDirectory = content, .dataDirectory = data});

@@ -26,6 +26,7 @@ struct RunOptions {
     int firstLevel = 1, lastLevel = 20;  // --levels of the balance report
     int workers = 0;                // balance worker processes; 0: one per processor
     std::string audioWav;           // "" -> sound to the device (null back end headless)
+    bool debugDraw = false;         // the debug overlay starts on (F3 toggles it in a window)
 
     static constexpr int kDefaultHeadlessFrames = 600;
     // A headless run with --matches gives up after this much game time per match.

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavigationData.h"
 
+namespace engine::render { class DebugDraw; }
+
 namespace engine::nav {
 
 class NavAgent;
@@ -113,6 +115,12 @@ public:
     void SetCrowdSettings(const NavCrowdSettings& settings);
     // Agents registered (enabled NavAgents), on a mesh or not.
     int agentCount() const;
+
+    // The debug overlay (NavDebugDraw.cpp): every polygon edge of the live meshes (the rim
+    // brighter than the edges between polygons) and, per agent on a mesh with a path, its
+    // way ahead: its next corners, then a cross on its destination. Nothing while the
+    // DebugDraw is disabled.
+    void DrawDebug(render::DebugDraw& draw) const;
 
     void RunPhase(FramePhase phase, World& world) override;
     void AppendStateHash(StateHasher& hasher) const override;

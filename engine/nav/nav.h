@@ -24,6 +24,8 @@
 //     remainingDistance 0 (or at most stoppingDistance), velocity exactly zero. So both
 //     "!pathPending() && remainingDistance() <= stoppingDistance" and
 //     "velocity() == 0" work as arrival tests.
+//   - NavigationSystem::DrawDebug draws the meshes' polygon edges and the agents' ways into a
+//     render::DebugDraw (the debug overlay).
 //   - Same inputs, same motion: game time only, agents updated in the order they were enabled.
 //
 // What it does not

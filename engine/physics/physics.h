@@ -16,9 +16,11 @@
 //     the components of both objects, in a fixed order.
 //   - CapsuleMover: collide-and-slide character movement with slope limit, step offset,
 //     skin width, gravity (SimpleMove) and isGrounded.
+//   - DrawColliders: the registered colliders as wire shapes into a render::DebugDraw
+//     (a header-only sink, so physics does not link the renderer) for the debug overlay.
 // What it does not
 //   - Rigid-body dynamics, forces, joints, continuous collision of colliders, collision
-//     (non-trigger) contact callbacks, debug drawing.
+//     (non-trigger) contact callbacks.
 //   - Queries do not report the collider a ray starts inside (boxes, spheres, capsules).
 //
 // Example
@@ -35,6 +37,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"

@@ -1,8 +1,10 @@
 #pragma once
 // DebugDraw: one sink for developer drawing (physics shapes, navigation meshes, sight lines,
 // AI states). Header-only on purpose: modules that do not link the renderer (physics,
-// navigation) can draw into it. The renderer draws the lines over every screen camera's
-// image when `enabled`; text labels are kept for whoever draws text (the screen toolkit).
+// navigation) can draw into it (physics::DrawColliders, nav::NavigationSystem::DrawDebug;
+// the game's feeder is src/debugdraw). The renderer draws the lines over every screen
+// camera's image when `enabled`; the screen toolkit (ui::UiSystem) draws the text labels
+// over the screens, above where the main camera sees their points.
 // Calls are cheap no-ops while disabled. Items live for `duration` seconds of game time
 // (0: this frame only), then disappear at the end of a frame.
 //

@@ -9,8 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DebugLabels.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -359,6 +362,12 @@ const DrawList& UiSystem::BuildDrawList() {
             Graphic* g = rt->graphic_;
             if (g && g->isActiveAndEnabled()) g->Populate(drawList_);
         }
+    }
+    // The debug overlay's labels go over the screens.
+    if (auto* dbg = world_.FindSystem<render::DebugDraw>(); dbg && dbg->enabled && !dbg->labels().empty()) {
+        render::Camera* camera = render::Camera::Main(world_);
+        if (Font* f = camera ? defaultFont() : nullptr)
+            AppendDebugLabels(drawList_, *f, *dbg, *camera, std::max(14.0f, std::round(screenSize().y / kDebugLabelLines)));
     }
     if (font_) font_->Flush();
     return drawList_;

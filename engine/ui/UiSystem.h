@@ -35,6 +35,9 @@ class UiRenderer;
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* kFontEnvVar = "HIDESEEK_FONT";
 inline constexpr int kUiOverlayOrder = 1000;
+// The debug overlay's labels are 1/kDebugLabelLines of the screen's height tall (20 pixels on a
+// 960-pixel screen), at least 14 pixels.
+inline constexpr float kDebugLabelLines = 48.0f;
 
 class UiSystem : public WorldSystem {
 public:
@@ -75,7 +78,8 @@ public:
     bool LoadFont(std::string* error = nullptr);
 
     // --- Drawing ---
-    // Builds this frame's geometry of all canvases (the Render phase does it before drawing).
+    // Builds this frame's geometry of all canvases (the Render phase does it before drawing),
+    // then, while the world's DebugDraw is enabled, its labels as the main camera sees them.
     const DrawList& BuildDrawList();
     const DrawList& drawList() const { return drawList_; }
 

@@ -25,6 +25,7 @@
 //   hide.onClick.AddListener([&] { flow.OnPlayModeHide(); });
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DebugLabels.h"
 #include "engine/ui/Elements.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"

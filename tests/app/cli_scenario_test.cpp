@@ -328,6 +328,26 @@ TEST_F(HideseekCommand, HeadlessRelaunchesStayOnTheDayTheirClockStamps) {
     EXPECT_EQ(profile.value("session", 0), 3) << profile.dump();
 }
 
+// The debug overlay only looks: a match plays the same with it on, and a screenshot run takes
+// it along.
+TEST_F(HideseekCommand, DebugDrawChangesNothingOfTheMatchAndGoesIntoScreenshotRuns) {
+    std::string hashes[2];
+    for (int on = 0; on < 2; ++on) {
+        const std::string data = temp.File(on ? "debug-on" : "debug-off");
+        RunResult r = RunHideseek("--headless --autoplay --mode seek --matches 1 --seed 3 --data-dir " + data +
+                                  (on ? " --debug-draw" : ""));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        hashes[on] = StateHashOf(r.output);
+    }
+    EXPECT_FALSE(hashes[0].empty());
+    EXPECT_EQ(hashes[0], hashes[1]);
+
+    const std::string dir = temp.File("debug-shots");
+    RunResult r = RunHideseek("--headless --frames 3 --debug-draw --screenshot-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "final.png"));
+}
+
 TEST_F(HideseekCommand, AScreenshotRunSaysWhereThePicturesAre) {
     const std::string dir = temp.File("shots");
     RunResult r = RunHideseek("--headless --frames 3 --screenshot-dir " + dir);
