@@ -1,4 +1,4 @@
-#include "engine/render/CharacterBody.h"
+#include "look/CharacterBody.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace engine::render {
+namespace look {
+
+using namespace engine;
+using namespace engine::render;
 
 namespace {
 
@@ -287,4 +290,4 @@ bool SetCharacterBodyColors(SceneObject& parent, const CharacterBodyDef& def) {
     return true;
 }
 
-}  // namespace engine::render
+}  // namespace look
