@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/render.h"
+#include "look/CharacterBody.h"
 
 namespace {
 
@@ -92,19 +93,19 @@ void BuildDemoScene(engine::World& world) {
     hider.SetLayer(kLayerPlayer);
     hider.transform().SetPosition({-3.6f, 0, 3.0f});
     hider.transform().SetRotation(math::FromHeading(160));
-    BuildCharacterBody(hider, {.bodyColor = colors::Hex(0xffb300)});
+    look::BuildCharacterBody(hider, {.bodyColor = colors::Hex(0xffb300)});
 
     SceneObject& hider2 = world.CreateObject("Hider");
     hider2.SetLayer(kLayerAI);
     hider2.transform().SetPosition({3.5f, 0, 1.2f});
     hider2.transform().SetRotation(math::FromHeading(200));
-    BuildCharacterBody(hider2, {.bodyColor = colors::Hex(0x29b6f6)});
+    look::BuildCharacterBody(hider2, {.bodyColor = colors::Hex(0x29b6f6)});
 
     SceneObject& seeker = world.CreateObject("Seeker");
     seeker.SetLayer(kLayerAI);
     seeker.transform().SetPosition({0.8f, 0, -2.6f});
     seeker.transform().SetRotation(math::FromHeading(-25));
-    BuildCharacterBody(seeker, CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
+    look::BuildCharacterBody(seeker, look::CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
 
     // The seeker's sight: a translucent fan on the floor.
     SceneObject& cone = world.CreateObject("SightCone");

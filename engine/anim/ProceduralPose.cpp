@@ -9,18 +9,6 @@ namespace engine::anim {
 
 namespace {
 
-using math::kTwoPi;
-
-struct Mapping {
-    const char* name;
-    PoseKind kind;
-};
-constexpr Mapping kDefaults[] = {
-    {"Idle", PoseKind::Idle},     {"idle", PoseKind::Idle},  {"Run", PoseKind::Run},   {"Walk", PoseKind::Run},
-    {"Move", PoseKind::Run},      {"Caught", PoseKind::Caught}, {"Sit", PoseKind::Caught}, {"Died", PoseKind::Caught},
-    {"Win", PoseKind::Win},       {"Sad", PoseKind::Sad},    {"Lose", PoseKind::Sad},
-};
-
 PoseOffset Blend(const PoseOffset& a, const PoseOffset& b, float t) {
     return {math::Lerp(a.position, b.position, t), math::Lerp(a.eulerDegrees, b.eulerDegrees, t),
             math::Lerp(a.scale, b.scale, t)};
@@ -42,93 +30,25 @@ PoseOffset Scaled(const PoseOffset& p, float amount) {
 
 }  // namespace
 
-PoseKind ProceduralPose::DefaultPoseFor(std::string_view stateName) {
-    for (const Mapping& m : kDefaults)
-        if (stateName == m.name) return m.kind;
-    return PoseKind::None;
-}
-
-void ProceduralPose::SetPose(std::string_view stateName, PoseKind kind) {
-    int hash = StringToHash(stateName);
-    for (auto& o : overrides_)
-        if (o.first == hash) {
-            o.second = kind;
+void PoseTable::Add(std::string_view stateName, PoseFunction pose) {
+    const int hash = StringToHash(stateName);
+    for (auto& p : poses_)
+        if (p.first == hash) {
+            p.second = std::move(pose);
             return;
         }
-    overrides_.emplace_back(hash, kind);
+    poses_.emplace_back(hash, std::move(pose));
 }
 
-PoseKind ProceduralPose::PoseForState(int shortNameHash) const {
-    for (const auto& o : overrides_)
-        if (o.first == shortNameHash) return o.second;
-    for (const Mapping& m : kDefaults)
-        if (StringToHash(m.name) == shortNameHash) return m.kind;
-    return PoseKind::None;
+const PoseFunction* PoseTable::Find(int shortNameHash) const {
+    for (const auto& p : poses_)
+        if (p.first == shortNameHash) return &p.second;
+    return nullptr;
 }
 
-PoseOffset ProceduralPose::Evaluate(PoseKind kind, float t) {
-    float phase = kTwoPi * t;
-    float s = std::sin(phase);
-    PoseOffset p;
-    switch (kind) {
-        case PoseKind::None: break;
-        case PoseKind::Idle:  // slow breathing: taller and thinner, then back
-            p.scale = {1.0f - 0.015f * s, 1.0f + 0.03f * s, 1.0f - 0.015f * s};
-            break;
-        case PoseKind::Run:  // two steps per cycle: bob, lean forward, rock side to side
-            p.position.y = 0.08f * std::fabs(s);
-            p.eulerDegrees = {12.0f, 0.0f, 5.0f * s};
-            p.scale.y = 1.0f - 0.04f * std::cos(2.0f * phase);
-            break;
-        case PoseKind::Caught:  // crouched and trembling a little
-            p.scale = {1.12f, 0.72f, 1.12f};
-            p.eulerDegrees.z = 2.0f * std::sin(2.0f * phase);
-            break;
-        case PoseKind::Win: {  // hop for half the cycle, squash on landing
-            float hop = std::fmax(0.0f, s);
-            p.position.y = 0.35f * hop;
-            float squash = s < 0.0f ? -s : 0.0f;
-            p.scale = {1.0f + 0.08f * squash, 1.0f - 0.12f * squash, 1.0f + 0.08f * squash};
-            break;
-        }
-        case PoseKind::Sad:  // slumped forward, swaying slowly
-            p.eulerDegrees = {18.0f, 0.0f, 3.0f * s};
-            p.scale.y = 0.9f;
-            break;
-    }
-    return p;
-}
-
-FaceOffset ProceduralPose::EvaluateFace(PoseKind kind, float t) {
-    const float s = std::sin(kTwoPi * t);
-    FaceOffset f;
-    switch (kind) {
-        case PoseKind::None: break;
-        case PoseKind::Idle:  // a calm smile and a blink near the end of every breath
-            if (t - std::floor(t) > 0.93f) f.eyeOpen = 0.12f;
-            break;
-        case PoseKind::Run:  // eyes narrowed, mouth open with effort
-            f.eyeOpen = 0.8f;
-            f.mouthScale = {0.75f, 1.9f};
-            break;
-        case PoseKind::Caught:  // wide eyes, tiny pupils, an open frown
-            f.eyeOpen = 1.2f;
-            f.pupilScale = 0.6f;
-            f.mouthScale = {0.8f, 1.5f + 0.2f * s};
-            f.mouthRoll = 180.0f;
-            break;
-        case PoseKind::Win:  // happy squint and a big grin
-            f.eyeOpen = 0.3f;
-            f.mouthScale = {1.35f, 1.7f};
-            break;
-        case PoseKind::Sad:  // drooping lids, looking down, a frown
-            f.eyeOpen = 0.55f;
-            f.pupilLift = -0.14f;
-            f.mouthScale = {0.9f, 0.9f};
-            f.mouthRoll = 180.0f;
-            break;
-    }
-    return f;
+PoseSample PoseTable::Sample(int shortNameHash, float normalizedTime) const {
+    const PoseFunction* pose = Find(shortNameHash);
+    return pose && *pose ? (*pose)(normalizedTime) : PoseSample{};
 }
 
 void ProceduralPose::Restore(FacePart& part, const Vec3& position, const Quat& rotation, const Vec3& scale) {
@@ -184,16 +104,18 @@ void ProceduralPose::LateUpdate() {
     if (!animator_) animator_ = gameObject().GetComponentInParent<Animator>();
     if (!animator_ || !animator_->controller() || !FindVisual()) return;
     const Animator& a = *animator_;
+    auto sample = [this](const AnimatorStateInfo& state) {
+        return poses ? poses->Sample(state.shortNameHash, state.normalizedTime) : PoseSample{};
+    };
     AnimatorStateInfo cur = a.GetCurrentAnimatorStateInfo(0);
-    const PoseKind kind = PoseForState(cur.shortNameHash);
-    PoseOffset pose = Evaluate(kind, cur.normalizedTime);
-    FaceOffset face = EvaluateFace(kind, cur.normalizedTime);
+    const PoseSample current = sample(cur);
+    PoseOffset pose = current.body;
+    FaceOffset face = current.face;
     if (a.IsInTransition(0)) {
-        AnimatorStateInfo next = a.GetNextAnimatorStateInfo(0);
-        const PoseKind nextKind = PoseForState(next.shortNameHash);
+        const PoseSample next = sample(a.GetNextAnimatorStateInfo(0));
         const float progress = a.GetAnimatorTransitionInfo(0).normalizedTime;
-        pose = Blend(pose, Evaluate(nextKind, next.normalizedTime), progress);
-        face = BlendFace(face, EvaluateFace(nextKind, next.normalizedTime), progress);
+        pose = Blend(pose, next.body, progress);
+        face = BlendFace(face, next.face, progress);
     }
     pose = Scaled(pose, amount);
     ApplyFace(ScaledFace(face, amount));

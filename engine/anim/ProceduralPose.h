@@ -1,16 +1,18 @@
 #pragma once
 // ProceduralPose: moves, turns and scales the child object "Visual" of its object from the
-// state its Animator plays on layer 0, so procedural character bodies (a capsule with eyes)
-// breathe when idle, bob when running, crouch when caught, jump when winning and slump when
-// sad. The face shows the same state: the eyes ("EyeLeft", "EyeRight" with their "Pupil")
-// blink when idle, narrow when running, go wide when caught, squint happily when winning and
-// droop when sad; the "Mouth" smiles, opens, or turns into a frown. Missing face parts are
-// left out. During a transition the two states' poses are blended by the transition's progress.
+// state its Animator plays on layer 0, and poses a face on it: the eyes ("EyeLeft",
+// "EyeRight" with their "Pupil") and the "Mouth". Which state looks how is handed in as a
+// PoseTable (state short names to pose functions); a state without an entry holds the rest
+// pose, and so does every state while no table is set. Missing face parts are left out.
+// During a transition the two states' poses are blended by the transition's progress.
 // The pose is applied in LateUpdate, after the animators advanced, relative to the pose
 // "Visual" had when first found. The Animator is looked for on this object, then its parents.
 //
-//   auto& pose = hider.AddComponent<ProceduralPose>();   // beside the hider's Animator
-//   pose.SetPose("Dance", PoseKind::Win);                // a state of its own controller
+//   auto table = std::make_shared<PoseTable>();
+//   table->Add("Jump", [](float t) { PoseSample p; p.body.position.y = 0.3f * t; return p; });
+//   hero.AddComponent<ProceduralPose>().poses = table;   // beside the hero's Animator
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,8 +26,6 @@
 namespace engine::anim {
 
 class Animator;
-
-enum class PoseKind : uint8_t { None, Idle, Run, Caught, Win, Sad };
 
 struct PoseOffset {
     Vec3 position{0.0f};     // added to the base local position
@@ -42,22 +42,37 @@ struct FaceOffset {
     float mouthRoll = 0.0f;   // degrees about the facing axis: 180 turns the smile into a frown
 };
 
+// What a pose does at one moment: the body's offsets and the face's.
+struct PoseSample {
+    PoseOffset body;
+    FaceOffset face;
+};
+
+// A pose as a function of the normalised state time (one cycle per state length).
+using PoseFunction = std::function<PoseSample(float normalizedTime)>;
+
+// The poses of a controller's states, by short name. Built once and shared by the bodies
+// that play it.
+class PoseTable {
+public:
+    // Sets the pose of a state (replacing an earlier one of the same name).
+    void Add(std::string_view stateName, PoseFunction pose);
+    // The pose of a state's short-name hash, or nullptr.
+    const PoseFunction* Find(int shortNameHash) const;
+    // The sample of a state at a time: its pose's, or the rest pose without an entry.
+    PoseSample Sample(int shortNameHash, float normalizedTime) const;
+
+private:
+    std::vector<std::pair<int, PoseFunction>> poses_;
+};
+
 class ProceduralPose : public Component {
 public:
     std::string visualName = "Visual";
     // Scales every offset (0 holds the body still, 1 is the designed motion).
     float amount = 1.0f;
-
-    // The pose of a state of the controller (by short name); replaces the default mapping.
-    void SetPose(std::string_view stateName, PoseKind kind);
-    // The default mapping: "Idle"/"idle" Idle; "Run"/"Walk"/"Move" Run; "Caught"/"Sit"/"Died"
-    // Caught; "Win" Win; "Sad"/"Lose" Sad; anything else None.
-    static PoseKind DefaultPoseFor(std::string_view stateName);
-    // The offset of a pose at a normalised state time (one cycle per state length).
-    static PoseOffset Evaluate(PoseKind kind, float normalizedTime);
-    static FaceOffset EvaluateFace(PoseKind kind, float normalizedTime);
-    // The kind this component uses for a state's short-name hash.
-    PoseKind PoseForState(int shortNameHash) const;
+    // The poses of the animator's states; null holds the rest pose.
+    std::shared_ptr<const PoseTable> poses;
 
     void LateUpdate() override;
 
@@ -80,7 +95,6 @@ private:
     Vec3 basePosition_{0.0f};
     Quat baseRotation_{1, 0, 0, 0};
     Vec3 baseScale_{1.0f};
-    std::vector<std::pair<int, PoseKind>> overrides_;
 };
 
 }  // namespace engine::anim

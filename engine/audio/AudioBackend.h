@@ -9,9 +9,9 @@
 
 namespace engine::audio {
 
-// Every voice reaches the output at this share of its gain. Voices add up: a catch burst and
-// its reward sound over the music would pass full scale and clip; the headroom keeps the
-// loudest moments of a match below it. Both back ends that make sound apply it.
+// Every voice reaches the output at this share of its gain. Voices add up: two loud effects
+// at once over the music would pass full scale and clip; the headroom keeps the loudest
+// moments below it. Both back ends that make sound apply it.
 inline constexpr float kMixHeadroom = 0.7f;
 
 class AudioBackend {

@@ -1,7 +1,6 @@
 #pragma once
-// AudioClip: a sound held in memory as mono float samples, and the library of named clips.
-// The game needs no sound files: the built-in clips are synthesised from small tone and
-// noise generators, each the first time it is fetched (once per process).
+// AudioClip: a sound held in memory as mono float samples, the library of named clips, and
+// small tone and noise generators (synth) that make clips without sound files.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,30 +16,10 @@ struct AudioClip {
     float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
 };
 
-// Names of the built-in clips.
-namespace clips {
-inline constexpr const char* kCoin = "coin";
-inline constexpr const char* kCatch = "catch";
-inline constexpr const char* kRescue = "rescue";
-inline constexpr const char* kCountdownTick = "countdown_tick";
-inline constexpr const char* kTenSeconds = "ten_seconds";
-inline constexpr const char* kWin = "win";
-inline constexpr const char* kLose = "lose";
-inline constexpr const char* kButtonClick = "button_click";
-inline constexpr const char* kFootstep = "footstep";
-inline constexpr const char* kMusic = "music";  // a short cheerful loop (8 s, seamless)
-inline constexpr const char* kCountdownGo = "countdown_go";
-inline constexpr const char* kHuntStart = "hunt_start";
-inline constexpr const char* kRewardCatch = "reward_catch";
-inline constexpr const char* kRewardRescue = "reward_rescue";
-inline constexpr const char* kConfetti = "confetti";
-inline constexpr const char* kUnlock = "unlock";
-}  // namespace clips
-
-// Named clips: the built-in ones plus any registered. Lookups are by exact name.
+// Named clips, as registered (each world's AudioSystem has one, empty at first; a game
+// registers the clips it wants found by name). Lookups are by exact name.
 class AudioClipLibrary {
 public:
-    AudioClipLibrary();  // holds the built-in clips
     // The clip, or nullptr (logged once per name, with the names it knows).
     std::shared_ptr<const AudioClip> Get(std::string_view name) const;
     bool Has(std::string_view name) const;
@@ -51,17 +30,13 @@ public:
 private:
     struct Entry {
         std::string name;
-        mutable std::shared_ptr<const AudioClip> clip;  // null until a built-in is first fetched
-        int builtin = -1;                                // its recipe, for built-ins
+        std::shared_ptr<const AudioClip> clip;
     };
     std::vector<Entry> clips_;
     mutable std::vector<std::string> warned_;
 };
 
-// Every built-in clip (all synthesised now if not yet), made once per process and shared.
-const std::vector<std::shared_ptr<const AudioClip>>& BuiltinClips();
-
-// Small generators the built-in clips are made of (exposed for custom clips).
+// Small tone and noise generators to make clips from.
 namespace synth {
 enum class Wave : uint8_t { Sine, Square, Triangle, Saw, Noise };
 struct Note {

@@ -11,6 +11,12 @@ namespace engine::audio {
 
 void AudioSource::SetClip(std::string_view name) { clip = AudioSystem::Of(world()).clips().Get(name); }
 
+AudioSource& AudioSource::AddWithClip(SceneObject& object, std::shared_ptr<const AudioClip> clip) {
+    auto& source = object.AddComponentWith<AudioSource>([](AudioSource& a) { a.playOnAwake = false; });
+    source.clip = std::move(clip);
+    return source;
+}
+
 AudioSource& AudioSource::AddWithClip(SceneObject& object, std::string_view name) {
     auto& source = object.AddComponentWith<AudioSource>([](AudioSource& a) { a.playOnAwake = false; });
     source.SetClip(name);

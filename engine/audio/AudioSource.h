@@ -26,8 +26,9 @@ public:
 
     // clip = the library's clip of that name (unknown names are logged; clip becomes empty).
     void SetClip(std::string_view name);
-    // A source on `object` holding the library's clip `name`, silent until Play: how screens
-    // and effects keep the sounds they play on events.
+    // A source on `object` holding `clip` (or the library's clip `name`), silent until Play:
+    // how screens and effects keep the sounds they play on events.
+    static AudioSource& AddWithClip(SceneObject& object, std::shared_ptr<const AudioClip> clip);
     static AudioSource& AddWithClip(SceneObject& object, std::string_view name);
     void Play();
     void Stop();

@@ -1,5 +1,5 @@
 #pragma once
-// ContentFolder: the folder of JSON content files (levels/, skins/, loop2/, ...): finding
+// ContentFolder: the folder of JSON content files (one sub-folder per kind): finding
 // it, listing files, reading and parsing one, and loading a whole sub-folder with a report
 // of every error.
 #include <filesystem>

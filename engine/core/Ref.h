@@ -3,8 +3,8 @@
 // destroyed (at the end of the frame in which Destroy was called), so code can ask "if it
 // still exists" without holding raw pointers across frames.
 //
-//   Ref<Hider> target = hider;          // from a T*
-//   if (target) target->Escape();       // empty after the hider's object is destroyed
+//   Ref<Door> target = door;            // from a T*
+//   if (target) target->Open();         // empty after the door's object is destroyed
 #include <cassert>
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // SingletonComponent<T>: base of scene components of which one instance exists (managers,
-// boosters, services).
+// services).
 //   T::Instance()            the instance; found in the scene or created on an empty object
 //                            named after T when there is none; never nothing
 //   T::IsInstanceExisting()  whether an instance is set

@@ -1,10 +1,10 @@
 #pragma once
-// Template: a named recipe that builds an object hierarchy (a level, a skin, a pickup).
+// Template: a named recipe that builds an object hierarchy (a level, a prop, a pickup).
 // Instantiate builds it under an inactive root, places the root, then activates it, so every
 // component's OnCreate sees the finished hierarchy.
 //
-//   Template coin("Coin", [](SceneObject& root) { root.AddComponent<CoinController>(); });
-//   SceneObject& c = coin.Instantiate(world, {1, 0, 2});
+//   Template crate("Crate", [](SceneObject& root) { root.AddComponent<Spinner>(); });
+//   SceneObject& c = crate.Instantiate(world, {1, 0, 2});
 #include <functional>
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
-// ParticleSystem: a component that emits, moves and ages small particles (smoke puffs,
-// splashes, sparkles, coin bursts, footprints). Particles are drawn as camera-facing quads
-// (Billboard) or as flat quads turned by their own 3D rotation (Decal: with rotation
-// (90, 0, a) they lie on the floor, turned a degrees; footprints).
+// ParticleSystem: a component that emits, moves and ages small particles (puffs, drops,
+// sparks, marks on the floor). Particles are drawn as camera-facing quads (Billboard) or as
+// flat quads turned by their own 3D rotation (Decal: with rotation (90, 0, a) they lie on the
+// floor, turned a degrees).
 //
 // Each frame (Animation phase, game time) a playing system emits rateOverTime particles per
 // second and its bursts, for `duration` seconds (repeating when looping); every particle

@@ -11,7 +11,7 @@
 namespace engine::nav {
 
 // The settings of a newly added agent. The default speed of 6 units/s is meant to be scaled by
-// the game's AI (x 1.5 gives 9, between a running hider's 8 and the seeker's 10).
+// the game's AI (x 1.5 gives 9).
 struct NavAgentDef {
     float speed = 6.0f;             // top speed, units per second [>= 0]
     float angularSpeed = 120.0f;    // turn rate of the object when updateRotation, degrees per second

@@ -37,7 +37,7 @@
 //   auto built = nav::BuildNavigationData("Level_01", geometry);       // or dataCache().Get(...)
 //   auto& navigation = nav::NavigationSystem::Of(world);
 //   nav::NavInstance level = navigation.AddNavigationData(*built.data, {0, 0, 40});
-//   auto& agent = hider.AddComponent<nav::NavAgent>(nav::NavAgentDef{.radius = 0.1f});
+//   auto& agent = walker.AddComponent<nav::NavAgent>(nav::NavAgentDef{.radius = 0.1f});
 //   agent.SetDestination({3, 0, 45});                 // later: navigation.RemoveNavigationData(level)
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavigationData.h"

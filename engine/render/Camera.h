@@ -9,7 +9,7 @@
 //   auto& cam = obj.AddComponent<Camera>();
 //   cam.fieldOfView = 50; cam.cullingMask = ~(1u << 12);
 //   cam.SetReplacementShader(Shader::Find("DepthDistance"), "");  // everything, depth only
-//   Vec3 vp = cam.WorldToViewportPoint(hider.position());
+//   Vec3 vp = cam.WorldToViewportPoint(target.position());
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -9,8 +9,8 @@
 // order, culling mask by layer, render target, replacement shader with a tag, matrices in
 // the OpenGL convention, world-to-viewport and screen rays, orthographic), render targets
 // (RGBA8 or R32F, depth bits, filtering) with read-back, PNG encoding, immediate mesh
-// drawing, scene settings (background, fog, ambient, one directional light), a debug-draw
-// sink, and the procedural character bodies.
+// drawing, scene settings (background, fog, ambient, one directional light) and a
+// debug-draw sink.
 // What it does not: windows and contexts (engine/platform), screens and text (engine/ui),
 // particles (engine/fx), shadows, skinning, mipmaps, multisampling.
 // Cost: one draw call per renderer slot; per-frame drawing allocates nothing once warm.
@@ -21,7 +21,6 @@
 //   auto& box = world.CreateObject("Box").AddComponent<MeshRenderer>();
 //   box.mesh = Mesh::Box(); box.sharedMaterials = {Material::Create("Lit", colors::kRed)};
 #include "engine/render/Camera.h"
-#include "engine/render/CharacterBody.h"
 #include "engine/render/Color.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Image.h"

@@ -21,8 +21,8 @@
 //   Canvas& screen = CreateCanvas(world, "StartView");
 //   Text& level = CreateText(screen.rectTransform(), "TextLevel", "LEVEL 1", 90);
 //   level.rectTransform().SetAnchor({0.5f, 1.0f}); level.rectTransform().anchoredPosition = {0, -200};
-//   Button& hide = CreateButton(screen.rectTransform(), "BtnHide", "HIDE");
-//   hide.onClick.AddListener([&] { flow.OnPlayModeHide(); });
+//   Button& play = CreateButton(screen.rectTransform(), "BtnPlay", "PLAY");
+//   play.onClick.AddListener([&] { game.Start(); });
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DebugLabels.h"

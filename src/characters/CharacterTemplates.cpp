@@ -6,18 +6,18 @@
 #include "characters/Seeker.h"
 #include "core/GameLayers.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/CharacterControllers.h"
-#include "engine/anim/ProceduralPose.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/CharacterBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "level/SkinDef.h"
+#include "look/CharacterBody.h"
+#include "look/CharacterControllers.h"
+#include "look/CharacterPoses.h"
 
 using namespace engine;
 using physics::Layers;
@@ -36,14 +36,14 @@ Parts BuildParts(SceneObject& root, const SkinDef& skin, const char* tag) {
     root.SetLayer(Layers::NameToLayer(LayerNames::AI));
     root.SetTag(tag);
 
-    render::CharacterBodyDef body = skin.BodyDef();
+    look::CharacterBodyDef body = skin.BodyDef();
     // Body parts start visible; the hider's visibility to the player's seeker moves them.
     body.layer = Layers::NameToLayer(LayerNames::Default);
-    SceneObject& visual = render::BuildCharacterBody(root, body);
+    SceneObject& visual = look::BuildCharacterBody(root, body);
 
     auto& animator = root.AddComponent<anim::Animator>();
-    animator.SetController(anim::CharacterAnimatorController());
-    root.AddComponent<anim::ProceduralPose>();
+    animator.SetController(look::CharacterAnimatorController());
+    look::AddCharacterPose(root);
     auto& rigidbody = root.AddComponent<physics::Rigidbody>();
 
     SceneObject& triggerObject = root.world().CreateObject("Trigger");

@@ -4,7 +4,7 @@
 //   - the procedural body (child "Visual" with "Body", the skin's parts, the face and the
 //     shadow, on layer "Default"),
 //   - an Animator playing the character controller ("ground", "move", "win", "sad"; states
-//     "Idle", "idle", "Run", "Caught", "Win", "Sad") and a ProceduralPose,
+//     "Idle", "idle", "Run", "Caught", "Win", "Sad") and the characters' poses (look/),
 //   - a Rigidbody marker, a child "Trigger" with the trigger capsule (mainCollider),
 //   - the Hider or Seeker component with the skin's id and tuning values.
 // The root starts on "AI" and the trigger on "AITrigger"; both carry the kind's tag. The

@@ -7,12 +7,13 @@
 #include "characters/CameraFollowPlayer.h"
 #include "engine/audio/audio.h"
 #include "engine/core/World.h"
-#include "engine/fx/ParticlePresets.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ui.h"
+#include "look/GameClips.h"
+#include "look/ParticlePresets.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ Vec3 PitchForward(float degrees) { return math::FromEuler({degrees, 0, 0}) * mat
 Celebration& Celebration::Create(World& world) {
     SceneObject& root = world.CreateObject("Celebration");
     auto& confetti = root.AddComponentWith<fx::ParticleSystem>([](fx::ParticleSystem& ps) {
-        fx::ApplyPreset(ps, fx::ParticlePreset::Sparkle);
+        look::ApplyPreset(ps, look::ParticlePreset::Sparkle);
         ps.playOnAwake = false;
         ps.bursts.clear();
         ps.sprite = fx::ParticleSprite::Square;
@@ -43,7 +44,7 @@ Celebration& Celebration::Create(World& world) {
         ps.maxParticles = 260;
         ps.randomSeed = 0x5eed;  // its own generator: the match's random stream stays as it was
     });
-    auto& pop = audio::AudioSource::AddWithClip(root, audio::clips::kConfetti);
+    auto& pop = audio::AudioSource::AddWithClip(root, look::Clip(look::clips::kConfetti));
 
     ui::Canvas& canvas = ui::CreateCanvas(world, "CelebrationOverlay", 40);
     ui::Text& label = ui::CreateText(canvas.rectTransform(), "Earned", "", 84.0f);

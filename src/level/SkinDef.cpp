@@ -7,7 +7,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/content/ContentFolder.h"
-#include "engine/render/CharacterBody.h"
+#include "look/CharacterBody.h"
 
 using engine::content::ContentError;
 using engine::content::ContentFolder;
@@ -17,8 +17,8 @@ using engine::content::Range;
 
 const char* SkinKindName(SkinKind kind) { return kind == SkinKind::Seeker ? "seeker" : "hider"; }
 
-engine::render::CharacterBodyDef SkinDef::BodyDef() const {
-    engine::render::CharacterBodyDef d;
+look::CharacterBodyDef SkinDef::BodyDef() const {
+    look::CharacterBodyDef d;
     d.bodyColor = bodyColor;
     d.accentColor = accentColor;
     d.eyeColor = eyeColor;
@@ -72,8 +72,8 @@ SkinDef ReadSkinDef(const JsonCursor& root) {
         std::string part = item.AsString();
         if (part.empty()) continue;  // the reader has recorded a non-text item
         std::string known;
-        for (std::string_view name : engine::render::CharacterPartNames()) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", name);
-        if (!item.Expect(engine::render::IsCharacterPart(part), fmt::format("expected one of {}, got \"{}\"", known, part))) continue;
+        for (std::string_view name : look::CharacterPartNames()) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", name);
+        if (!item.Expect(look::IsCharacterPart(part), fmt::format("expected one of {}, got \"{}\"", known, part))) continue;
         if (!item.Expect(std::find(s.parts.begin(), s.parts.end(), part) == s.parts.end(), fmt::format("expected each part once, \"{}\" is repeated", part)))
             continue;
         s.parts.push_back(std::move(part));

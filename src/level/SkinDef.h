@@ -13,7 +13,7 @@
 //   if (!skins.Load("content")) { for (auto& e : skins.errors()) Log::Error("{}", e.ToString()); return 2; }
 //   const SkinDef* hider = skins.Find("hider_1");
 //   for (const SkinDef* s : skins.OfKind(SkinKind::Seeker)) AddSlot(s->slot, s->displayName, s->price);
-//   auto body = hider->BodyDef();   // engine::render::CharacterBodyDef for BuildCharacterBody
+//   auto body = hider->BodyDef();   // look::CharacterBodyDef for BuildCharacterBody
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/core/MathUtil.h"
 
-namespace engine::render { struct CharacterBodyDef; }
+namespace look { struct CharacterBodyDef; }
 namespace engine::content { class ContentFolder; }
 
 enum class SkinKind { Hider = 0, Seeker = 1 };
@@ -53,7 +53,7 @@ struct SkinDef {
     float height = 1.1f;
     float radius = 0.32f;
     float scale = 1.0f;
-    // Shapes added to the body (engine::render::CharacterPartNames: "ears", "cap", ...).
+    // Shapes added to the body (look::CharacterPartNames: "ears", "cap", ...).
     std::vector<std::string> parts;
 
     // Hider tuning: a caught hider nearer than this is released (units).
@@ -65,9 +65,9 @@ struct SkinDef {
     // The file it came from, as errors name it ("content/skins/hider_1.json").
     std::string file;
 
-    // The procedural body for engine::render::BuildCharacterBody: colours, and height and
+    // The procedural body for look::BuildCharacterBody: colours, and height and
     // radius multiplied by scale.
-    engine::render::CharacterBodyDef BodyDef() const;
+    look::CharacterBodyDef BodyDef() const;
 };
 
 // Reads one skin record from a parsed file; every problem is recorded on the cursor's

@@ -5,7 +5,6 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
-#include "engine/fx/ParticlePresets.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/render.h"
 #include "loop2/bot/Loop2Bot.h"
@@ -23,6 +22,7 @@
 #include "loop2/ui/MenuHud.h"
 #include "loop2/ui/UnitsHolderHud.h"
 #include "loop2/units/OutlineMaterial.h"
+#include "look/ParticlePresets.h"
 #include "services/AdManager.h"
 #include "services/Tracker.h"
 
@@ -57,7 +57,7 @@ engine::Template CageTemplate() {
 engine::Template SparkTemplate() {
     return engine::Template("Spark", [](engine::SceneObject& root) {
         root.AddComponentWith<engine::fx::ParticleSystem>([](engine::fx::ParticleSystem& p) {
-            engine::fx::ApplyPreset(p, engine::fx::ParticlePreset::CoinBurst);
+            look::ApplyPreset(p, look::ParticlePreset::CoinBurst);
             p.playOnAwake = false;
             p.simulationSpace = engine::fx::SimulationSpace::World;
         });
@@ -67,7 +67,7 @@ engine::Template SparkTemplate() {
 engine::Template FootstepTemplate() {
     return engine::Template("Footstep", [](engine::SceneObject& root) {
         root.AddComponentWith<engine::fx::ParticleSystem>([](engine::fx::ParticleSystem& p) {
-            engine::fx::ApplyPreset(p, engine::fx::ParticlePreset::Footprint);
+            look::ApplyPreset(p, look::ParticlePreset::Footprint);
             p.looping = false;
             p.duration = 0.05f;
             p.bursts = {engine::fx::Burst{.time = 0.0f, .count = 1}};

@@ -29,6 +29,8 @@
 #include "pickups/ItemBooster.h"
 #include "pickups/PaintPuddle.h"
 #include "pickups/TeleportGate.h"
+#include "look/GameClips.h"
+#include "look/ParticlePresets.h"
 
 using namespace engine;
 namespace colors = engine::render::colors;
@@ -43,10 +45,10 @@ SceneObject& Child(SceneObject& parent, const char* name, const Vec3& local = Ve
     return o;
 }
 
-fx::ParticleSystem& Particles(SceneObject& parent, const char* name, fx::ParticlePreset preset, const Vec3& local,
+fx::ParticleSystem& Particles(SceneObject& parent, const char* name, look::ParticlePreset preset, const Vec3& local,
                               bool playOnAwake, const std::function<void(fx::ParticleSystem&)>& tweak = {}) {
     return Child(parent, name, local).AddComponentWith<fx::ParticleSystem>([&](fx::ParticleSystem& ps) {
-        fx::ApplyPreset(ps, preset);
+        look::ApplyPreset(ps, preset);
         ps.playOnAwake = playOnAwake;
         if (tweak) tweak(ps);
     });
@@ -63,14 +65,14 @@ void Continuous(fx::ParticleSystem& ps, float rate) {
 
 void DecorateCoin(SceneObject& coin, const CoinDef& def) {
     fx::ParticleSystem& glitter =
-        Particles(coin, "Glitter", fx::ParticlePreset::Sparkle, {0, 0.55f, 0}, true, [](fx::ParticleSystem& ps) {
+        Particles(coin, "Glitter", look::ParticlePreset::Sparkle, {0, 0.55f, 0}, true, [](fx::ParticleSystem& ps) {
             Continuous(ps, 2.5f);
             ps.startSpeed = {0.2f, 0.5f};
             ps.startSize = {0.08f, 0.14f};
             ps.shapeRadius = 0.35f;
         });
-    fx::ParticleSystem& burst = Particles(coin, "Burst", fx::ParticlePreset::CoinBurst, {0, 0.55f, 0}, false);
-    audio::AudioSource& sound = audio::AudioSource::AddWithClip(coin, audio::clips::kCoin);
+    fx::ParticleSystem& burst = Particles(coin, "Burst", look::ParticlePreset::CoinBurst, {0, 0.55f, 0}, false);
+    audio::AudioSource& sound = audio::AudioSource::AddWithClip(coin, look::Clip(look::clips::kCoin));
     Transform* pivot = coin.transform().Find("Pivot");
     coin.AddComponentWith<CoinController>([&](CoinController& c) {
         c.value = def.value;
@@ -83,7 +85,7 @@ void DecorateCoin(SceneObject& coin, const CoinDef& def) {
 }
 
 void DecorateBoosterPickup(SceneObject& pickup, const BoosterPickupDef& def) {
-    fx::ParticleSystem& pick = Particles(pickup, "PickEffect", fx::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
+    fx::ParticleSystem& pick = Particles(pickup, "PickEffect", look::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
     Transform* visual = pickup.transform().Find("Visual");
     pickup.AddComponentWith<ItemBooster>([&](ItemBooster& b) {
         b.type = static_cast<ItemBooster::Type>(static_cast<int>(def.type));  // the numbers match
@@ -211,9 +213,9 @@ void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
         g.cage = cage;
         g.glow = glow;
     });
-    fx::ParticleSystem& smoke = Particles(effects, "CageSmoke", fx::ParticlePreset::SmokePuff, {0, 0.3f, 0}, false,
+    fx::ParticleSystem& smoke = Particles(effects, "CageSmoke", look::ParticlePreset::SmokePuff, {0, 0.3f, 0}, false,
                                           [](fx::ParticleSystem& ps) { ps.shapeRadius = 0.5f; });
-    fx::ParticleSystem& text = Particles(effects, "CageText", fx::ParticlePreset::Sparkle, {0, body.height + 0.45f, 0},
+    fx::ParticleSystem& text = Particles(effects, "CageText", look::ParticlePreset::Sparkle, {0, body.height + 0.45f, 0},
                                          true, [](fx::ParticleSystem& ps) {
                                              ps.bursts = {{0.0f, 5, 1, 0.01f}};
                                              ps.startSpeed = {0.3f, 0.6f};
@@ -222,9 +224,9 @@ void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
                                              ps.gravityModifier = -0.05f;
                                          });
     text.gameObject().SetActive(false);
-    fx::ParticleSystem& freed = Particles(effects, "CageFreed", fx::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
-    audio::AudioSource& caughtSound = audio::AudioSource::AddWithClip(effects, audio::clips::kCatch);
-    audio::AudioSource& rescuedSound = audio::AudioSource::AddWithClip(effects, audio::clips::kRescue);
+    fx::ParticleSystem& freed = Particles(effects, "CageFreed", look::ParticlePreset::Sparkle, {0, 0.6f, 0}, false);
+    audio::AudioSource& caughtSound = audio::AudioSource::AddWithClip(effects, look::Clip(look::clips::kCatch));
+    audio::AudioSource& rescuedSound = audio::AudioSource::AddWithClip(effects, look::Clip(look::clips::kRescue));
     hider.cageEffect = effects.AddComponentWith<CageEffect>([&](CageEffect& c) {
         c.cageMeshObject = cage;
         c.particleSmoke = smoke;
@@ -234,8 +236,8 @@ void AddHiderEffects(Hider& hider, SceneObject& effects, const BodySize& body) {
         c.audioSourceRescued = rescuedSound;
     });
 
-    fx::ParticleSystem& puff = Particles(effects, "MoveSmoke", fx::ParticlePreset::SmokePuff, {0, 0.1f, 0}, false);
-    fx::ParticleSystem& wave = Particles(effects, "MoveWave", fx::ParticlePreset::Splash, {0, 0.1f, 0}, false);
+    fx::ParticleSystem& puff = Particles(effects, "MoveSmoke", look::ParticlePreset::SmokePuff, {0, 0.1f, 0}, false);
+    fx::ParticleSystem& wave = Particles(effects, "MoveWave", look::ParticlePreset::Splash, {0, 0.1f, 0}, false);
     hider.movingEffect = effects.AddComponentWith<MovingEffect>([&](MovingEffect& m) {
         m.particleSmoke = puff;
         m.particleWave = wave;
@@ -251,7 +253,7 @@ void AddSpeedGlow(SceneObject& character, SceneObject& holder, const BodySize& b
     SceneObject& footRight = Child(feetParent, "FootRight", {side, 0.05f, 0});
     auto glow = [&](const char* name) -> SceneObject& {
         fx::ParticleSystem& ps =
-            Particles(character, name, fx::ParticlePreset::Sparkle, {0, 0.05f, 0}, true, [](fx::ParticleSystem& p) {
+            Particles(character, name, look::ParticlePreset::Sparkle, {0, 0.05f, 0}, true, [](fx::ParticleSystem& p) {
                 Continuous(p, 24.0f);
                 p.startSpeed = {0.1f, 0.4f};
                 p.startLifetime = {0.25f, 0.45f};
@@ -276,9 +278,9 @@ void AddSpeedGlow(SceneObject& character, SceneObject& holder, const BodySize& b
 
 template <class Controller>
 Controller& AddFootprints(SceneObject& character) {
-    fx::ParticleSystem& steps = Particles(character, "FootSteps", fx::ParticlePreset::Footprint, Vec3(0.0f), false);
+    fx::ParticleSystem& steps = Particles(character, "FootSteps", look::ParticlePreset::Footprint, Vec3(0.0f), false);
     fx::ParticleSystem& splat =
-        Particles(character, "FootSplat", fx::ParticlePreset::Splash, {0, 0.05f, 0}, false, [](fx::ParticleSystem& ps) {
+        Particles(character, "FootSplat", look::ParticlePreset::Splash, {0, 0.05f, 0}, false, [](fx::ParticleSystem& ps) {
             ps.bursts.clear();  // one splash per early footprint, emitted by the controller
             ps.startSpeed = {1.0f, 1.8f};
             ps.startSize = {0.05f, 0.1f};
@@ -296,12 +298,12 @@ Controller& AddFootprints(SceneObject& character) {
 // same object; the character plays both.
 fx::ParticleSystem& RewardBurst(SceneObject& parent, const char* name, float height, const char* clip,
                                 const std::function<void(fx::ParticleSystem&)>& look) {
-    fx::ParticleSystem& ps = Particles(parent, name, fx::ParticlePreset::Sparkle, {0, height, 0}, false,
+    fx::ParticleSystem& ps = Particles(parent, name, look::ParticlePreset::Sparkle, {0, height, 0}, false,
                                        [&](fx::ParticleSystem& p) {
                                            look(p);
                                            p.randomSeed = 0xb0057;  // leaves the world's random stream alone
                                        });
-    audio::AudioSource::AddWithClip(ps.gameObject(), clip);
+    audio::AudioSource::AddWithClip(ps.gameObject(), look::Clip(clip));
     return ps;
 }
 
@@ -325,7 +327,7 @@ void AddCharacterEffects(Character& character) {
         AddFootprints<FootStepParticleController>(root).hider = *hider;
         // A rescue: green rings rising from the rescuer.
         hider->particleRewardRescue =
-            RewardBurst(effects, "RewardRescue", 0.5f, audio::clips::kRewardRescue, [](fx::ParticleSystem& ps) {
+            RewardBurst(effects, "RewardRescue", 0.5f, look::clips::kRewardRescue, [](fx::ParticleSystem& ps) {
                 ps.bursts = {{0.0f, 10, 1, 0.01f}};
                 ps.sprite = fx::ParticleSprite::Ring;
                 ps.startColor = {0.35f, 1.0f, 0.55f, 1.0f};
@@ -344,7 +346,7 @@ void AddCharacterEffects(Character& character) {
         AddFootprints<FootStepParticleControllerSeeker>(root).seeker = *seeker;
         // A catch: a hot burst of stars thrown forward and out.
         seeker->particleRewardCatch =
-            RewardBurst(root, "RewardCatch", body.height * 0.6f, audio::clips::kRewardCatch, [](fx::ParticleSystem& ps) {
+            RewardBurst(root, "RewardCatch", body.height * 0.6f, look::clips::kRewardCatch, [](fx::ParticleSystem& ps) {
                 ps.bursts = {{0.0f, 22, 1, 0.01f}};
                 ps.startColor = {1.0f, 0.35f, 0.2f, 1.0f};
                 ps.startColor2 = {1.0f, 0.85f, 0.25f, 1.0f};

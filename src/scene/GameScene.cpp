@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "game/Celebration.h"
 #include "game/DebugView.h"
+#include "look/GameClips.h"
 #include "game/GameFlow.h"
 #include "game/GameMusic.h"
 #include "level/LevelLibrary.h"
@@ -104,13 +105,13 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
     }
 
     // Light and fog (the level colours replace background and fog when a level loads).
-    RenderSettings& look = RenderSystem::Of(world).settings;
-    look.fog = true;
-    look.fogStartDistance = 26.0f;
-    look.fogEndDistance = 70.0f;
-    look.ambientColor = Color(0.5f, 0.52f, 0.6f, 1);
-    look.lightColor = Color(0.58f, 0.55f, 0.5f, 1);
-    look.lightDirection = {-0.45f, -0.8f, 0.35f};
+    RenderSettings& lighting = RenderSystem::Of(world).settings;
+    lighting.fog = true;
+    lighting.fogStartDistance = 26.0f;
+    lighting.fogEndDistance = 70.0f;
+    lighting.ambientColor = Color(0.5f, 0.52f, 0.6f, 1);
+    lighting.lightColor = Color(0.58f, 0.55f, 0.5f, 1);
+    lighting.lightDirection = {-0.45f, -0.8f, 0.35f};
 
     // Camera.
     SceneObject& cameraObject = world.CreateObject("Main Camera");
@@ -123,10 +124,10 @@ GameFlow* BuildGameScene(World& world, const GameSceneOptions& options, std::vec
 
     // Sounds.
     auto sound = [&world](const char* name, const char* clip) -> audio::AudioSource& {
-        return audio::AudioSource::AddWithClip(world.CreateObject(name), clip);
+        return audio::AudioSource::AddWithClip(world.CreateObject(name), look::Clip(clip));
     };
-    auto& win = sound("AudioSourceWin", audio::clips::kWin);
-    auto& lose = sound("AudioSourceLose", audio::clips::kLose);
+    auto& win = sound("AudioSourceWin", look::clips::kWin);
+    auto& lose = sound("AudioSourceLose", look::clips::kLose);
     auto& music = world.CreateObject("Music").AddComponent<GameMusic>();
 
     // Sight cone (depth camera, floor fan, reveal of hidden bodies), hidden between matches.

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "characters/Seeker.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ui.h"
+#include "look/GameClips.h"
 #include "ui/ScreenKit.h"
 
 using namespace engine::ui;
@@ -132,12 +132,12 @@ PlayView& PlayView::Create(engine::World& world) {
     huntFlash.gameObject().SetActive(false);
 
     auto sound = [&world](const char* name, const char* clip) -> engine::audio::AudioSource& {
-        return engine::audio::AudioSource::AddWithClip(world.CreateObject(name), clip);
+        return engine::audio::AudioSource::AddWithClip(world.CreateObject(name), look::Clip(clip));
     };
-    auto& tenSeconds = sound("AudioSource10s", engine::audio::clips::kTenSeconds);
-    auto& tick = sound("AudioSourceCountdown", engine::audio::clips::kCountdownTick);
-    auto& go = sound("AudioSourceCountdownGo", engine::audio::clips::kCountdownGo);
-    auto& hunt = sound("AudioSourceHuntStart", engine::audio::clips::kHuntStart);
+    auto& tenSeconds = sound("AudioSource10s", look::clips::kTenSeconds);
+    auto& tick = sound("AudioSourceCountdown", look::clips::kCountdownTick);
+    auto& go = sound("AudioSourceCountdownGo", look::clips::kCountdownGo);
+    auto& hunt = sound("AudioSourceHuntStart", look::clips::kHuntStart);
 
     auto& view = canvas.gameObject().AddComponentWith<PlayView>([&](PlayView& v) {
         v.audioSource10s = &tenSeconds;

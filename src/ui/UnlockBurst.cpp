@@ -7,6 +7,7 @@
 #include "engine/render/Color.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ui.h"
+#include "look/GameClips.h"
 
 using namespace engine::ui;
 using engine::render::colors::Hex;
@@ -29,7 +30,7 @@ UnlockBurst& UnlockBurst::Create(RectTransform& parent, float reach) {
         star.raycastTarget = false;
         burst.stars.emplace_back(&star);
     }
-    auto& sound = engine::audio::AudioSource::AddWithClip(root.gameObject(), engine::audio::clips::kUnlock);
+    auto& sound = engine::audio::AudioSource::AddWithClip(root.gameObject(), look::Clip(look::clips::kUnlock));
     burst.sound = &sound;
     root.gameObject().SetActive(false);
     return burst;

@@ -1,7 +1,7 @@
 // The roster: templates by id, Spawn, ReplaceHider / ReplaceSeeker, Clear, the singleton
 // guard, and the character templates built from skin records.
 #include "CharacterFixture.h"
-#include "engine/anim/CharacterControllers.h"
+#include "look/CharacterControllers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -210,7 +210,7 @@ TEST_F(CharacterTest, ATemplateBuildsAWholeCharacterFromItsSkin) {
         EXPECT_TRUE(c->rigidbody);
         EXPECT_NE(c->gameObject().transform().Find("Visual"), nullptr);
     }
-    EXPECT_EQ(hider.animator->controller(), engine::anim::CharacterAnimatorController().get());
+    EXPECT_EQ(hider.animator->controller(), look::CharacterAnimatorController().get());
     EXPECT_EQ(hider.mainCollider->attachedRigidbody(), hider.rigidbody.get());
     EXPECT_EQ(hider.gameObject().tag(), "Hider");
     EXPECT_EQ(seeker.gameObject().tag(), "Seeker");
@@ -228,7 +228,7 @@ TEST_F(CharacterTest, ATemplateBuildsAWholeCharacterFromItsSkin) {
 }
 
 TEST_F(CharacterTest, TheCharacterControllerOffersTheFlagsAndStatesCharactersUse) {
-    const auto& controller = *engine::anim::CharacterAnimatorController();
+    const auto& controller = *look::CharacterAnimatorController();
     for (const char* flag : {"ground", "move", "win", "sad"})
         EXPECT_GE(controller.FindParameter(engine::anim::StringToHash(flag)), 0) << flag;
     for (const char* state : {"Idle", "idle", "Caught"})

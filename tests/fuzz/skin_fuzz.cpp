@@ -1,7 +1,7 @@
 // A skin file: any text gives a record or errors; a record without errors gives a body.
 #include "FuzzSupport.h"
 #include "engine/content/ContentReader.h"
-#include "engine/render/CharacterBody.h"
+#include "look/CharacterBody.h"
 #include "level/SkinDef.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,6 +13,7 @@
 #include "level/CharacterPoints.h"
 #include "level/LevelController.h"
 #include "level/level.h"
+#include "look/CharacterBody.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
     CharacterPoints& points = *level.characterPoints;
     SceneObject& seeker = world.CreateObject("Seeker");
     seeker.transform().SetPosition(points.GetPosition(-1));
-    BuildCharacterBody(seeker, CharacterBodyDef::Seeker(colors::Hex(0x42a5f5)));
+    look::BuildCharacterBody(seeker, look::CharacterBodyDef::Seeker(colors::Hex(0x42a5f5)));
     for (int i = 0; i < CharacterPoints::count; ++i) {
         SceneObject& h = world.CreateObject("Hider");
         h.transform().SetPosition(points.GetPosition(i));
-        BuildCharacterBody(h, {.bodyColor = colors::Hex(0xffb74d)});
+        look::BuildCharacterBody(h, {.bodyColor = colors::Hex(0xffb74d)});
     }
 
     SceneObject& camObj = world.CreateObject("Main Camera");

@@ -3,6 +3,7 @@
 #include "characters/SpeedBoostEffect.h"
 #include "engine/audio/audio.h"
 #include "pickups/CoinController.h"
+#include "look/GameClips.h"
 #include "tests/game/GameFlowFixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(CoinTest, ACoinTakenByAComputerHiderIsGoneAndPaysThePlayerNothing) {
     EXPECT_EQ(taker, &hider(0));
     EXPECT_EQ(coins(), balance + 3);
     EXPECT_EQ(flow->collectedCoin, 3);
-    EXPECT_EQ(engine::audio::AudioSystem::Of(t.world).PlayCount(engine::audio::clips::kCoin), 2);
+    EXPECT_EQ(engine::audio::AudioSystem::Of(t.world).PlayCount(look::clips::kCoin), 2);
 }
 
 TEST_F(CoinTest, ThePlayersSeekerIsPaidForTheCoinsItTakes) {

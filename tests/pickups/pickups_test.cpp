@@ -13,6 +13,7 @@
 #include "pickups/ItemBooster.h"
 #include "pickups/PaintPuddle.h"
 #include "pickups/TeleportGate.h"
+#include "look/GameClips.h"
 #include "tests/boosters/PlayFixture.h"
 
 using engine::Vec3;
@@ -297,8 +298,8 @@ TEST_F(PlayTest, AHiderFreedWithinThreeSecondsNeverGetsTheDelayedTextEffect) {
     t.RunFor(2.5);
     EXPECT_FALSE(cage.particleText->isPlaying());
     auto& audio = engine::audio::AudioSystem::Of(t.world);
-    EXPECT_EQ(audio.PlayCount(engine::audio::clips::kCatch), 1);
-    EXPECT_EQ(audio.PlayCount(engine::audio::clips::kRescue), 1);
+    EXPECT_EQ(audio.PlayCount(look::clips::kCatch), 1);
+    EXPECT_EQ(audio.PlayCount(look::clips::kRescue), 1);
 }
 
 TEST_F(PlayTest, ACaughtHidersTextEffectPlaysAgainThreeSecondsLater) {

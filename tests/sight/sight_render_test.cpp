@@ -9,6 +9,7 @@
 #include "TestWorld.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "look/CharacterBody.h"
 #include "sight/sight.h"
 
 using namespace engine;
@@ -82,7 +83,7 @@ protected:
     void AddSeeker(bool withBody, SightConeDef def = {}) {
         seeker = &world.CreateObject("Seeker");
         seeker->transform().SetPosition(kSeekerAt);
-        if (withBody) BuildCharacterBody(*seeker, CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
+        if (withBody) look::BuildCharacterBody(*seeker, look::CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
         def.viewCamera = view;
         radar = &BuildSightCone(world, def);
         radar->SetTarget(seeker->transform());
@@ -93,9 +94,9 @@ protected:
         auto& h = world.CreateObject("Hider");
         h.transform().SetPosition(at);
         h.transform().SetRotation(math::FromHeading(200));
-        CharacterBodyDef body{.bodyColor = color};
+        look::CharacterBodyDef body{.bodyColor = color};
         body.layer = Layers::NameToLayer(invisible ? "Invisible" : "Default");
-        BuildCharacterBody(h, body);
+        look::BuildCharacterBody(h, body);
         return h;
     }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/ui.h"
 #include "level/SkinDef.h"
+#include "look/GameClips.h"
 #include "profile/UserData.h"
 #include "ui/CharacterPreview.h"
 #include "ui/SelectionPageView.h"
@@ -299,7 +300,7 @@ class ShopUnlockEffect : public ShopTest, public ::testing::WithParamInterface<U
 TEST_P(ShopUnlockEffect, PlaysOnlyForASkinBought) {
     const UnlockCase& c = GetParam();
     auto& audio = engine::audio::AudioSystem::Of(t.world);
-    const int soundsBefore = audio.PlayCount(engine::audio::clips::kUnlock);
+    const int soundsBefore = audio.PlayCount(look::clips::kUnlock);
     profile().coin = c.coins;
     shop->Open();
     page(0).SelectId(2);  // a locked hider: previewed, no effect yet
@@ -309,7 +310,7 @@ TEST_P(ShopUnlockEffect, PlaysOnlyForASkinBought) {
     shop->ButtonUnlockByCashClicked();
     EXPECT_EQ(shop->unlockEffect->isPlaying(), c.bought);
     EXPECT_EQ(shop->characterPreview->isSpinning(), c.bought);
-    EXPECT_EQ(audio.PlayCount(engine::audio::clips::kUnlock) - soundsBefore, c.bought ? 1 : 0);
+    EXPECT_EQ(audio.PlayCount(look::clips::kUnlock) - soundsBefore, c.bought ? 1 : 0);
     if (!c.bought) return;
 
     // The model makes one whole extra turn besides its slow one, then the burst is gone.

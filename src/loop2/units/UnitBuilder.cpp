@@ -1,17 +1,17 @@
 #include "loop2/units/UnitBuilder.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/CharacterControllers.h"
-#include "engine/anim/ProceduralPose.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/render/CharacterBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "loop2/units/UnitView.h"
 #include "loop2/views/CircleRadarView.h"
 #include "loop2/views/RadarView.h"
+#include "look/CharacterBody.h"
+#include "look/CharacterControllers.h"
+#include "look/CharacterPoses.h"
 
 namespace Game {
 
@@ -42,17 +42,16 @@ UnitView& BuildUnit(engine::World& world, const UnitDef& def) {
     });
     // The body animator first: the procedural pose follows the first animator of the object.
     auto& body = unit.AddComponent<engine::anim::Animator>();
-    body.SetController(engine::anim::UnitAnimatorController());
+    body.SetController(look::UnitAnimatorController());
     auto& graph = unit.AddComponent<engine::anim::Animator>();
     if (def.behaviour) graph.SetController(def.behaviour);
     engine::nav::NavAgent* agent = nullptr;
     if (def.navAgent) agent = &unit.AddComponent<engine::nav::NavAgent>(engine::nav::NavAgentDef{.radius = def.radius});
 
-    engine::render::CharacterBodyDef look =
-        def.seekerLook ? engine::render::CharacterBodyDef::Seeker(def.color) : engine::render::CharacterBodyDef{};
-    look.bodyColor = def.color;
-    engine::SceneObject& visual = engine::render::BuildCharacterBody(unit, look);
-    unit.AddComponent<engine::anim::ProceduralPose>();
+    look::CharacterBodyDef bodyDef = def.seekerLook ? look::CharacterBodyDef::Seeker(def.color) : look::CharacterBodyDef{};
+    bodyDef.bodyColor = def.color;
+    engine::SceneObject& visual = look::BuildCharacterBody(unit, bodyDef);
+    look::AddCharacterPose(unit);
 
     UnitViewParts parts;
     parts.animator = &body;

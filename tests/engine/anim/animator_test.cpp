@@ -45,6 +45,34 @@ TransitionDef ExitTo(std::string dest, float exitTime = 1.0f, float duration = 0
     return t;
 }
 
+TransitionDef When(std::string destination, std::string flag, bool value, float duration = 0.15f) {
+    return {std::move(destination), {{std::move(flag), value ? ConditionMode::If : ConditionMode::IfNot, 0.0f}},
+            false, 1.0f, duration, false, 0.0f};
+}
+
+// A controller shaped like a character's: "Idle" (default, 2 s loop) and "Run" (0.5 s) by
+// the bool "move", "Caught" (1 s, left only by Play or CrossFade), "Win" (0.8 s) from any
+// state while "win".
+std::shared_ptr<const AnimatorController> CharacterShapedController() {
+    static const auto controller = [] {
+        AnimatorControllerDef def;
+        def.name = "Figure";
+        def.parameters = {{"move", ParameterType::Bool}, {"win", ParameterType::Bool}};
+        LayerDef base;
+        base.defaultState = "Idle";
+        base.states = {
+            {"Idle", 2.0f, true, 1.0f, {When("Run", "move", true)}, {}},
+            {"Run", 0.5f, true, 1.0f, {When("Idle", "move", false)}, {}},
+            {"Caught", 1.0f, true, 1.0f, {}, {}},
+            {"Win", 0.8f, true, 1.0f, {When("Idle", "win", false)}, {}},
+        };
+        base.anyStateTransitions = {When("Win", "win", true, 0.1f)};
+        def.layers.push_back(std::move(base));
+        return AnimatorController::Create(def);
+    }();
+    return controller;
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
     Animator& Make(const AnimatorControllerDef& def) {
@@ -54,7 +82,7 @@ protected:
     }
     Animator& MakeCharacter() {
         auto& a = world.CreateObject("Hider").AddComponent<Animator>();
-        a.SetController(CharacterAnimatorController());
+        a.SetController(CharacterShapedController());
         return a;
     }
     static int Current(const Animator& a, int layer = 0) { return a.GetCurrentAnimatorStateInfo(layer).shortNameHash; }
@@ -136,30 +164,6 @@ TEST_F(AnimatorTest, CrossFadeToTheStateAlreadyPlayingChangesNothing) {
     a.Update(0);
     EXPECT_FALSE(a.IsInTransition(0));
     EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f);
-}
-
-TEST_F(AnimatorTest, BoolFlagsDriveTheCharacterStates) {
-    struct Case {
-        const char* start;
-        const char* flag;
-        bool value;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Idle", "move", true, "Run"},  {"idle", "move", true, "Run"},  {"Run", "move", false, "Idle"},
-        {"Run", "win", true, "Win"},    {"Idle", "sad", true, "Sad"},   {"Caught", "move", true, "Caught"},
-        {"Idle", "ground", false, "Idle"},
-    };
-    for (const Case& c : cases) {
-        Animator& a = MakeCharacter();
-        if (std::string(c.start) == "Run") a.SetBool("move", true);
-        a.Play(c.start, 0);
-        a.Update(0);
-        a.SetBool(c.flag, c.value);
-        a.Update(0);     // takes the transition
-        a.Update(1.0f);  // finishes the blend
-        EXPECT_EQ(Current(a), StringToHash(c.expected)) << c.start << " with " << c.flag << "=" << c.value;
-    }
 }
 
 TEST_F(AnimatorTest, AnyStateTransitionDoesNotRestartTheStateItLeadsTo) {

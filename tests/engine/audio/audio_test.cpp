@@ -1,5 +1,5 @@
 // Sound: decibels, mixer groups applied to sources, the play record, source lifetimes, the
-// synthesised clips and the device back end.
+// clip library and the device back end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,9 +32,19 @@ TEST(DecibelsTest, ConvertToLinearGainWithMinusEightySilent) {
     EXPECT_FLOAT_EQ(GainToDecibels(0.0f), -80.0f);
 }
 
+// A short test sound: a tone of the given length.
+std::shared_ptr<const AudioClip> Tone(const char* name, float seconds) {
+    return synth::Render(name, {{.seconds = seconds, .frequency = 660.0f}});
+}
+
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioSystem::defaultBackend = AudioBackendKind::Null; }
+    // The world's library holds a few sounds, as a game registers its own.
+    void SetUp() override {
+        AudioSystem::defaultBackend = AudioBackendKind::Null;
+        for (auto [name, seconds] : {std::pair{"blip", 0.2f}, {"tick", 0.06f}, {"step", 0.06f}, {"fanfare", 1.0f}, {"loop", 8.0f}})
+            audio().clips().Register(Tone(name, seconds));
+    }
     void TearDown() override { AudioSystem::defaultBackend = AudioBackendKind::Auto; }
 
     AudioSource& Source(const char* name, const char* clip, MixerGroup group = MixerGroup::Effects) {
@@ -64,8 +74,8 @@ TEST_F(AudioTest, MixerExposesTheTwoVolumesAndRejectsOtherNames) {
 }
 
 TEST_F(AudioTest, GroupVolumesApplyToTheSourcesRoutedToThem) {
-    AudioSource& coin = Source("Coin", clips::kCoin);
-    AudioSource& music = Source("Music", clips::kMusic, MixerGroup::Music);
+    AudioSource& coin = Source("Coin", "blip");
+    AudioSource& music = Source("Music", "loop", MixerGroup::Music);
     coin.volume = 0.5f;
     mixer().SetFloat("EffectVolume", -6.0f);
     coin.Play();
@@ -84,17 +94,17 @@ TEST_F(AudioTest, GroupVolumesApplyToTheSourcesRoutedToThem) {
 }
 
 TEST_F(AudioTest, NullBackEndRecordsEveryPlayAndEndsItAfterTheClipLength) {
-    AudioSource& tick = Source("Timer", clips::kCountdownTick);
+    AudioSource& tick = Source("Timer", "tick");
     tick.Play();
-    tick.PlayOneShot(clips::kCoin, 0.5f);
+    tick.PlayOneShot("blip", 0.5f);
     EXPECT_TRUE(tick.isPlaying());
     ASSERT_EQ(audio().playLog().size(), 2u);
     const PlayRecord& shot = audio().playLog()[1];
-    EXPECT_EQ(shot.clip, "coin");
+    EXPECT_EQ(shot.clip, "blip");
     EXPECT_TRUE(shot.oneShot);
     EXPECT_EQ(shot.source, "Timer");
     EXPECT_NEAR(shot.gain, 0.5f, 1e-6f);
-    EXPECT_EQ(audio().PlayCount("countdown_tick"), 1);
+    EXPECT_EQ(audio().PlayCount("tick"), 1);
     EXPECT_EQ(audio().activeVoiceCount(), 2);
 
     float length = tick.clip->length();
@@ -105,9 +115,9 @@ TEST_F(AudioTest, NullBackEndRecordsEveryPlayAndEndsItAfterTheClipLength) {
 }
 
 TEST_F(AudioTest, LoopingSourcesPlayUntilStoppedDisabledOrDestroyed) {
-    AudioSource& a = Source("A", clips::kMusic, MixerGroup::Music);
-    AudioSource& b = Source("B", clips::kFootstep);
-    AudioSource& c = Source("C", clips::kFootstep);
+    AudioSource& a = Source("A", "loop", MixerGroup::Music);
+    AudioSource& b = Source("B", "step");
+    AudioSource& c = Source("C", "step");
     for (AudioSource* s : {&a, &b, &c}) {
         s->loop = true;
         s->Play();
@@ -125,21 +135,21 @@ TEST_F(AudioTest, LoopingSourcesPlayUntilStoppedDisabledOrDestroyed) {
 
 TEST_F(AudioTest, PlayOnAwakeStartsTheClipWheneverTheSourceIsEnabled) {
     auto& s = world.CreateObject("Ambience").AddComponentWith<AudioSource>([&](AudioSource& src) {
-        src.clip = AudioSystem::Of(world).clips().Get(clips::kMusic);
+        src.clip = AudioSystem::Of(world).clips().Get("loop");
         src.loop = true;
     });
     EXPECT_TRUE(s.isPlaying());
     s.SetEnabled(false);
     s.SetEnabled(true);
-    EXPECT_EQ(audio().PlayCount("music"), 2);
+    EXPECT_EQ(audio().PlayCount("loop"), 2);
 }
 
 TEST_F(AudioTest, PlayingAgainRestartsTheMainClipInsteadOfLayeringIt) {
-    AudioSource& s = Source("Win", clips::kWin);
+    AudioSource& s = Source("Win", "fanfare");
     s.Play();
     s.Play();
     EXPECT_EQ(audio().activeVoiceCount(), 1);
-    EXPECT_EQ(audio().PlayCount("win"), 2);
+    EXPECT_EQ(audio().PlayCount("fanfare"), 2);
 }
 
 TEST_F(AudioTest, MistakesAreLoggedAndPlayNothing) {
@@ -153,45 +163,30 @@ TEST_F(AudioTest, MistakesAreLoggedAndPlayNothing) {
     EXPECT_TRUE(log.Contains("Play without a clip"));
 }
 
-TEST(ClipLibraryTest, HoldsEveryBuiltInClipAsShortBoundedSound) {
+// A library starts empty; a registered clip takes the place of one of the same name, whether
+// or not that was fetched before; a new name joins the list; libraries do not share clips.
+TEST(ClipLibraryTest, RegisteredClipsReplaceThoseOfTheSameNameAndJoinTheNames) {
     AudioClipLibrary library;
-    for (const char* name : {clips::kCoin, clips::kCatch, clips::kRescue, clips::kCountdownTick, clips::kTenSeconds,
-                             clips::kWin, clips::kLose, clips::kButtonClick, clips::kFootstep, clips::kMusic}) {
-        auto clip = library.Get(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GT(clip->length(), 0.01f) << name;
-        float peak = 0.0f;
-        for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.05f) << name << " is audible";
-        EXPECT_LE(peak, 1.0f) << name;
-    }
-    EXPECT_NEAR(library.Get(clips::kMusic)->length(), 8.0f, 1e-3f);
-    EXPECT_EQ(library.Get(clips::kCoin), AudioClipLibrary().Get(clips::kCoin)) << "made once, shared";
-}
-
-// A registered clip takes the place of a built-in of the same name, whether or not the
-// built-in was fetched before; a new name joins the list.
-TEST(ClipLibraryTest, RegisteredClipsReplaceBuiltInsAndJoinTheNames) {
-    AudioClipLibrary library;
+    EXPECT_TRUE(library.names().empty());
     auto own = [](const char* name) {
         auto c = std::make_shared<AudioClip>();
         c->name = name;
         c->samples.assign(100, 0.5f);
         return c;
     };
-    auto coin = own(clips::kCoin), win = own(clips::kWin), extra = own("extra");
-    library.Get(clips::kWin);
-    library.Register(coin);
-    library.Register(win);
+    auto blip = own("blip"), fanfare = own("fanfare"), fanfare2 = own("fanfare"), extra = own("extra");
+    library.Register(blip);
+    library.Register(fanfare);
+    library.Get("fanfare");
+    library.Register(fanfare2);
     library.Register(extra);
-    EXPECT_EQ(library.Get(clips::kCoin), coin) << "never fetched before";
-    EXPECT_EQ(library.Get(clips::kWin), win) << "fetched before";
+    library.Register(nullptr);
+    EXPECT_EQ(library.Get("blip"), blip);
+    EXPECT_EQ(library.Get("fanfare"), fanfare2) << "fetched before, replaced";
     EXPECT_EQ(library.Get("extra"), extra);
-    EXPECT_NE(library.Get(clips::kLose), nullptr);
-    const auto names = library.names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(clips::kCoin)), 1);
-    EXPECT_EQ(names.back(), "extra");
-    EXPECT_NE(AudioClipLibrary().Get(clips::kCoin), coin) << "another library keeps the built-in";
+    EXPECT_TRUE(library.Has("extra"));
+    EXPECT_EQ(library.names(), (std::vector<std::string>{"blip", "fanfare", "extra"}));
+    EXPECT_FALSE(AudioClipLibrary().Has("blip")) << "another library holds its own clips";
 }
 
 TEST(AudioDeviceTest, AutoPlaysOnTheDeviceWhenOneOpens) {
@@ -200,10 +195,10 @@ TEST(AudioDeviceTest, AutoPlaysOnTheDeviceWhenOneOpens) {
     AudioSystem& audio = AudioSystem::Of(world);
     if (!audio.isDevice()) GTEST_SKIP() << "no audio device here (SDL_AUDIODRIVER=dummy gives one)";
     auto& s = world.CreateObject("Music").AddComponent<AudioSource>();
-    s.clip = audio.clips().Get(clips::kMusic);
+    s.clip = Tone("loop", 8.0f);
     s.Play();
     EXPECT_TRUE(s.isPlaying());
-    EXPECT_EQ(audio.PlayCount("music"), 1) << "the record is kept on the device too";
+    EXPECT_EQ(audio.PlayCount("loop"), 1) << "the record is kept on the device too";
     s.Stop();
     EXPECT_FALSE(s.isPlaying());
 }
@@ -218,9 +213,10 @@ TEST(AudioDeviceTest, AutoFallsBackToTheNullBackEndWithALogLine) {
         AudioSystem& audio = AudioSystem::Of(world);
         EXPECT_FALSE(audio.isDevice());
         EXPECT_TRUE(log.Contains("no audio device"));
-        auto& s = world.CreateObject("Coin").AddComponent<AudioSource>();
-        s.PlayOneShot(clips::kCoin);
-        EXPECT_EQ(audio.PlayCount("coin"), 1);
+        audio.clips().Register(Tone("blip", 0.2f));
+        auto& s = world.CreateObject("Blip").AddComponent<AudioSource>();
+        s.PlayOneShot("blip");
+        EXPECT_EQ(audio.PlayCount("blip"), 1);
     }
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");

@@ -60,7 +60,10 @@ TEST_F(ParticlesGl, ABillboardParticleFacesTheCameraAndIsDrawn) {
 TEST_F(ParticlesGl, AFootprintDecalLiesFlatOnTheFloor) {
     auto& camera = *world.FindObjectByName("Camera");
     auto& steps = world.CreateObject("Steps").AddComponentWith<ParticleSystem>([](ParticleSystem& p) {
-        ApplyPreset(p, ParticlePreset::Footprint);
+        p.rateOverTime = 0.0f;
+        p.startSpeed = {0.0f, 0.0f};
+        p.shape = EmitShape::Point;
+        p.renderMode = ParticleRenderMode::Decal;
         p.playOnAwake = false;
         p.sprite = ParticleSprite::Square;
         p.startSize = {1.5f, 1.5f};

@@ -170,11 +170,23 @@ TEST_F(ParticlesTest, DeactivatingASystemHidesItsParticles) {
     EXPECT_EQ(steps.particleCount(), 0);
 }
 
+// One burst of particles thrown out in random directions at random speeds.
+void RandomBurst(ParticleSystem& p) {
+    p.looping = false;
+    p.rateOverTime = 0.0f;
+    p.duration = 0.1f;
+    p.bursts = {{0.0f, 14, 1, 0.01f}};
+    p.startLifetime = {0.5f, 0.8f};
+    p.startSpeed = {1.0f, 2.2f};
+    p.shape = EmitShape::Sphere;
+    p.shapeRadius = 0.2f;
+}
+
 TEST(ParticleDeterminismTest, TheSameSeedGivesTheSameParticles) {
     auto run = [](uint64_t seed) {
         World world({.seed = seed});
         auto& ps = world.CreateObject("Sparkle").AddComponentWith<ParticleSystem>(
-            [](ParticleSystem& p) { ApplyPreset(p, ParticlePreset::Sparkle); });
+            [](ParticleSystem& p) { RandomBurst(p); });
         ps.Play();
         world.RunFrames(10, kFrame);
         std::vector<Vec3> out;
@@ -187,26 +199,12 @@ TEST(ParticleDeterminismTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(a, c);
 }
 
-TEST(ParticlePresetTest, EveryPresetMakesVisibleParticles) {
-    for (ParticlePreset preset : {ParticlePreset::SmokePuff, ParticlePreset::Splash, ParticlePreset::Sparkle,
-                                  ParticlePreset::CoinBurst}) {
-        World world;
-        auto& ps = world.CreateObject("Fx").AddComponentWith<ParticleSystem>(
-            [&](ParticleSystem& p) { ApplyPreset(p, preset); p.playOnAwake = false; });
-        ps.Play();
-        world.Tick(kFrame);
-        EXPECT_GT(ps.particleCount(), 5) << static_cast<int>(preset);
-        world.RunFrames(120, kFrame);
-        EXPECT_FALSE(ps.IsAlive()) << "one-shot presets end by themselves";
-    }
-}
-
 TEST(ParticleRenderingTest, TheNullRendererDrawsNothingButTheSimulationRuns) {
     World world;
     render::RenderSystem::Of(world);
     world.CreateObject("Main Camera").AddComponent<render::Camera>();
     auto& ps = world.CreateObject("Coin").AddComponentWith<ParticleSystem>(
-        [](ParticleSystem& p) { ApplyPreset(p, ParticlePreset::CoinBurst); });
+        [](ParticleSystem& p) { RandomBurst(p); });
     ps.Play();
     world.Tick(kFrame);
     EXPECT_GT(ps.particleCount(), 0);

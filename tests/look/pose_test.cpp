@@ -1,11 +1,14 @@
-// ProceduralPose: the "Visual" child follows the animator's state.
+// The characters' poses: the "Visual" child follows the character controller's state.
 #include <gtest/gtest.h>
 
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
+#include "look/CharacterControllers.h"
+#include "look/CharacterPoses.h"
 
 using namespace engine;
 using namespace engine::anim;
+using look::PoseKind;
 
 namespace {
 
@@ -17,8 +20,8 @@ protected:
         visual->transform().SetParent(&character->transform(), false);
         visual->transform().SetLocalPosition({0, 0.1f, 0});
         animator = &character->AddComponent<Animator>();
-        animator->SetController(CharacterAnimatorController());
-        character->AddComponent<ProceduralPose>();
+        animator->SetController(look::CharacterAnimatorController());
+        look::AddCharacterPose(*character);
     }
     // Runs frames and returns the lowest and highest local height and scale.y of "Visual".
     std::pair<Vec2, Vec2> Range(int frames) {
@@ -69,11 +72,18 @@ TEST_F(PoseTest, EveryPoseIsNeutralWhenTheAmountIsZero) {
 }
 
 TEST(PoseMapping, StateNamesOfBothLoopsMapToPoses) {
-    EXPECT_EQ(ProceduralPose::DefaultPoseFor("idle"), PoseKind::Idle);
-    EXPECT_EQ(ProceduralPose::DefaultPoseFor("Walk"), PoseKind::Run);
-    EXPECT_EQ(ProceduralPose::DefaultPoseFor("Died"), PoseKind::Caught);
-    EXPECT_EQ(ProceduralPose::DefaultPoseFor("Lose"), PoseKind::Sad);
-    EXPECT_EQ(ProceduralPose::DefaultPoseFor("Dance"), PoseKind::None);
+    EXPECT_EQ(look::PoseForState("idle"), PoseKind::Idle);
+    EXPECT_EQ(look::PoseForState("Walk"), PoseKind::Run);
+    EXPECT_EQ(look::PoseForState("Died"), PoseKind::Caught);
+    EXPECT_EQ(look::PoseForState("Lose"), PoseKind::Sad);
+    EXPECT_EQ(look::PoseForState("Dance"), PoseKind::None);
+}
+
+// A state added to a controller without a pose would stand still.
+TEST(PoseMapping, EveryStateOfBothControllersHasAPoseInTheTable) {
+    for (const auto& controller : {look::CharacterAnimatorController(), look::UnitAnimatorController()})
+        for (const auto& state : controller->layers()[0].states)
+            EXPECT_NE(look::CharacterPoses()->Find(StringToHash(state.name)), nullptr) << controller->name() << "." << state.name;
 }
 
 }  // namespace

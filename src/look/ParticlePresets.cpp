@@ -1,6 +1,8 @@
-#include "engine/fx/ParticlePresets.h"
+#include "look/ParticlePresets.h"
 
-namespace engine::fx {
+namespace look {
+
+using namespace engine::fx;
 
 namespace {
 
@@ -105,4 +107,4 @@ void ApplyPreset(ParticleSystem& s, ParticlePreset preset) {
     }
 }
 
-}  // namespace engine::fx
+}  // namespace look

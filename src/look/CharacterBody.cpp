@@ -1,4 +1,6 @@
-#include "engine/render/CharacterBody.h"
+#include "look/CharacterBody.h"
+
+#include "engine/core/MathUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +14,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace engine::render {
+namespace look {
+
+using namespace engine;
+using namespace engine::render;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using engine::math::kPi;
 constexpr std::array<std::string_view, 9> kPartNames = {"ears", "catEars", "tail", "beanie", "cap", "visor", "horns", "antenna", "crown"};
 // Vertex colour of the seeker's brows: a dark shade of the body colour.
 constexpr Color kBrowShade{0.22f, 0.2f, 0.24f, 1.0f};
@@ -287,4 +292,4 @@ bool SetCharacterBodyColors(SceneObject& parent, const CharacterBodyDef& def) {
     return true;
 }
 
-}  // namespace engine::render
+}  // namespace look

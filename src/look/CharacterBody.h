@@ -1,6 +1,6 @@
 #pragma once
-// Procedural character bodies: a round, smoothly shaded body with a face and optional parts
-// (ears, hats, visors, tails ...) in a skin's colours. The builder adds under a given object
+// The game's procedural character bodies: a round, smoothly shaded body with a face and
+// optional parts (ears, hats, visors, tails ...) in a skin's colours. The builder adds under a given object
 // a child "Visual" holding
 //   "Body"      the body and the parts in the body colour, one mesh (vertex colours darken
 //               the seeker's brows), material "LitSmooth" with _Color = body colour;
@@ -12,9 +12,9 @@
 // movers on the parent are untouched. The seeker is larger and shaped as the hunter: broad
 // shoulders, a wide flat head and heavy brows, which read from above as well.
 //
-//   auto& visual = BuildCharacterBody(hider, {.bodyColor = colors::Hex(0xffb74d), .parts = {"ears"}});
-//   BuildCharacterBody(seeker, CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
-//   SetCharacterBodyColors(hider, {.bodyColor = colors::Hex(0x81c784)});   // skin change
+//   auto& visual = look::BuildCharacterBody(hider, {.bodyColor = colors::Hex(0xffb74d), .parts = {"ears"}});
+//   look::BuildCharacterBody(seeker, look::CharacterBodyDef::Seeker(colors::Hex(0xe53935)));
+//   look::SetCharacterBodyColors(hider, {.bodyColor = colors::Hex(0x81c784)});   // skin change
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,13 +23,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
 
-namespace engine::render {
+namespace look {
 
 struct CharacterBodyDef {
-    Color bodyColor{1.0f, 0.72f, 0.3f, 1.0f};
-    Color accentColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color eyeColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color pupilColor{0.08f, 0.08f, 0.12f, 1.0f};
+    engine::render::Color bodyColor{1.0f, 0.72f, 0.3f, 1.0f};
+    engine::render::Color accentColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::render::Color eyeColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::render::Color pupilColor{0.08f, 0.08f, 0.12f, 1.0f};
     // Height of the body in world units (it stands on y = 0 of "Visual"), and its radius.
     float height = 1.1f;
     float radius = 0.32f;
@@ -41,7 +41,7 @@ struct CharacterBodyDef {
     int layer = -1;
 
     // The seeker's proportions: a third larger, the hunter's shape.
-    static CharacterBodyDef Seeker(const Color& body) {
+    static CharacterBodyDef Seeker(const engine::render::Color& body) {
         CharacterBodyDef d;
         d.bodyColor = body;
         d.height = 1.45f;
@@ -60,8 +60,8 @@ bool IsCharacterPart(std::string_view name);
 // Adds the body under `parent` and returns the "Visual" object. Calling it again on the
 // same parent replaces the old visual (destroyed at the end of the frame). Meshes are shared
 // by every body of the same shape.
-SceneObject& BuildCharacterBody(SceneObject& parent, const CharacterBodyDef& def = {});
+engine::SceneObject& BuildCharacterBody(engine::SceneObject& parent, const CharacterBodyDef& def = {});
 // Recolours an existing body in place (skin changes); false when `parent` has no "Visual".
-bool SetCharacterBodyColors(SceneObject& parent, const CharacterBodyDef& def);
+bool SetCharacterBodyColors(engine::SceneObject& parent, const CharacterBodyDef& def);
 
-}  // namespace engine::render
+}  // namespace look

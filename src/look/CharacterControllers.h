@@ -1,5 +1,5 @@
 #pragma once
-// Ready-made controllers for the game's procedural characters (shared, built once).
+// The animator controllers of the game's procedural characters (shared, built once).
 //
 // CharacterAnimatorController(): layer "Base Layer"; bool parameters "ground" (default true),
 // "move", "win", "sad"; states "Idle" (default, 2 s loop), "idle" (the same pose), "Run"
@@ -15,9 +15,9 @@
 
 #include "engine/anim/AnimatorController.h"
 
-namespace engine::anim {
+namespace look {
 
-std::shared_ptr<const AnimatorController> CharacterAnimatorController();
-std::shared_ptr<const AnimatorController> UnitAnimatorController();
+std::shared_ptr<const engine::anim::AnimatorController> CharacterAnimatorController();
+std::shared_ptr<const engine::anim::AnimatorController> UnitAnimatorController();
 
-}  // namespace engine::anim
+}  // namespace look

@@ -1,6 +1,8 @@
-#include "engine/anim/CharacterControllers.h"
+#include "look/CharacterControllers.h"
 
-namespace engine::anim {
+namespace look {
+
+using namespace engine::anim;
 
 namespace {
 
@@ -53,4 +55,4 @@ std::shared_ptr<const AnimatorController> UnitAnimatorController() {
     return controller;
 }
 
-}  // namespace engine::anim
+}  // namespace look

@@ -1,6 +1,6 @@
 #pragma once
-// Ready-made looks for ParticleSystem. ApplyPreset overwrites the system's settings (not its
-// particles); change any field afterwards.
+// The game's particle looks for engine::fx::ParticleSystem. ApplyPreset overwrites the
+// system's settings (not its particles); change any field afterwards.
 //   SmokePuff   grey puffs that swell and fade (a hider starting to run, the cage appearing)
 //   Splash      blue drops thrown up that fall back (running into water, footprint splats)
 //   Sparkle     yellow stars spinning out and fading (rewards for catches and rescues)
@@ -9,10 +9,10 @@
 // All but Footprint are one-shot bursts (not looping, no rate); Play() fires them.
 #include "engine/fx/ParticleSystem.h"
 
-namespace engine::fx {
+namespace look {
 
 enum class ParticlePreset : uint8_t { SmokePuff, Splash, Sparkle, CoinBurst, Footprint };
 
-void ApplyPreset(ParticleSystem& system, ParticlePreset preset);
+void ApplyPreset(engine::fx::ParticleSystem& system, ParticlePreset preset);
 
-}  // namespace engine::fx
+}  // namespace look
