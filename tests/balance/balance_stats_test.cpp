@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(BalanceStats, win_interval_holds_ninety_percent_and_stays_within_zero_and_one) {
+TEST(BalanceStats, WinIntervalHoldsNinetyPercentAndStaysWithinZeroAndOne) {
     struct Case {
         int wins, n;
         double low, high;
@@ -24,7 +24,7 @@ TEST(BalanceStats, win_interval_holds_ninety_percent_and_stays_within_zero_and_o
     }
 }
 
-TEST(BalanceStats, rows_group_by_level_mode_and_skill_and_the_first_catch_counts_only_matches_with_one) {
+TEST(BalanceStats, RowsGroupByLevelModeAndSkillAndTheFirstCatchCountsOnlyMatchesWithOne) {
     const std::vector<BalanceJob> jobs = {
         {1, GameMode::Hide, BotSkill::Casual, 0}, {1, GameMode::Hide, BotSkill::Casual, 1},
         {1, GameMode::Seek, BotSkill::Casual, 0}, {2, GameMode::Hide, BotSkill::Casual, 0},

@@ -33,7 +33,7 @@ struct EdgeCase {
 
 class EdgeTest : public PlayTest, public ::testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(EdgeTest, a_wall_passing_character_stays_on_the_level) {
+TEST_P(EdgeTest, AWallPassingCharacterStaysOnTheLevel) {
     const EdgeCase& c = GetParam();
     AddLevel(LevelDef{});
     Character* character = c.seeker ? static_cast<Character*>(&AddSeeker(Vec3(0.0f), true))
@@ -69,7 +69,7 @@ struct ExitCase {
 
 class ExitTest : public PlayTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitTest, a_run_that_ends_inside_a_wall_leaves_by_the_nearer_side) {
+TEST_P(ExitTest, ARunThatEndsInsideAWallLeavesByTheNearerSide) {
     const ExitCase& c = GetParam();
     AddLevel(ThickWallLevel());
     Hider& hider = AddHider(Vec3(c.x, 0, 1), true);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, ExitTest,
                                            ExitCase{"near_east_facing_east", 0.3f, 90.0f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayTest, a_run_that_ends_in_the_open_leaves_the_character_where_it_is) {
+TEST_F(PlayTest, ARunThatEndsInTheOpenLeavesTheCharacterWhereItIs) {
     AddLevel(ThickWallLevel());
     Hider& hider = AddHider(Vec3(-4, 0, 1), true);
     IgnoreWall::Instance().duration = 0.3f;

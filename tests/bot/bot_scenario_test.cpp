@@ -79,7 +79,7 @@ public:
 class BotAcrossSeeds : public ::testing::TestWithParam<GameMode> {};
 
 // Both skill profiles: the expert wins most matches, the casual one loses a fair share.
-TEST_P(BotAcrossSeeds, whole_matches_end_and_both_results_occur_across_seeds) {
+TEST_P(BotAcrossSeeds, WholeMatchesEndAndBothResultsOccurAcrossSeeds) {
     const GameMode mode = GetParam();
     int wins = 0, losses = 0, rescues = 0, catches = 0;
     for (int run = 0; run < 20; ++run) {
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(BothRoles, BotAcrossSeeds, ::testing::Values(GameMode::
 
 // --- It follows the player from match to match -------------------------------------------
 
-TEST(Bot, drives_the_new_players_character_of_every_following_match) {
+TEST(Bot, DrivesTheNewPlayersCharacterOfEveryFollowingMatch) {
     BotMatch m(GameMode::Seek, 3, 1);
     ASSERT_TRUE(m.flow);
     for (size_t match = 1; match <= 3; ++match) {
@@ -130,7 +130,7 @@ TEST(Bot, drives_the_new_players_character_of_every_following_match) {
     EXPECT_EQ(m.results.size(), 3u);
 }
 
-TEST(Bot, the_same_seed_plays_the_same_match) {
+TEST(Bot, TheSameSeedPlaysTheSameMatch) {
     auto play = [](uint64_t seed) {
         BotMatch m(GameMode::Hide, seed, 5);
         EXPECT_TRUE(m.PlayUntilDecided(1));

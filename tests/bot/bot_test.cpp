@@ -15,7 +15,7 @@ struct SightCase {
 
 class BotSight : public ControlTest, public ::testing::WithParamInterface<SightCase> {};
 
-TEST_P(BotSight, sees_in_front_within_range_with_no_wall_between) {
+TEST_P(BotSight, SeesInFrontWithinRangeWithNoWallBetween) {
     const SightCase& c = GetParam();
     std::vector<LevelBoxDef> walls;
     if (c.wall) walls.push_back({{0, 0, 3}, {6, 1.2f, 0.4f}, 0});

@@ -27,7 +27,7 @@ protected:
 // The walker's destination is the caged hider's own spot, or a spot just beside it.
 class SeekerAtCage : public ArrivalTest, public ::testing::WithParamInterface<float> {};
 
-TEST_P(SeekerAtCage, the_seeker_arrives_at_a_point_where_a_caged_hider_stands) {
+TEST_P(SeekerAtCage, TheSeekerArrivesAtAPointWhereACagedHiderStands) {
     BuildLevel({{6, 0, 6}, {-6, 0, 6}, {0, 0, -6}});
     const Vec3 cage{4, 0, 4};
     CagedHider(cage);
@@ -42,7 +42,7 @@ TEST_P(SeekerAtCage, the_seeker_arrives_at_a_point_where_a_caged_hider_stands) {
 
 INSTANTIATE_TEST_SUITE_P(OnAndBeside, SeekerAtCage, ::testing::Values(0.0f, 0.1f, 0.2f));
 
-TEST_F(ArrivalTest, a_hider_arrives_beside_a_caged_hider_on_its_destination) {
+TEST_F(ArrivalTest, AHiderArrivesBesideACagedHiderOnItsDestination) {
     BuildLevel({{6, 0, 6}, {-6, 0, 6}, {0, 0, -6}});
     const Vec3 cage{4, 0, 4};
     CagedHider(cage);
@@ -60,7 +60,7 @@ TEST_F(ArrivalTest, a_hider_arrives_beside_a_caged_hider_on_its_destination) {
     EXPECT_LT(Flat(walker.transform().position(), at), 0.05f);
 }
 
-TEST_F(ArrivalTest, two_hiders_are_never_sent_to_one_spot) {
+TEST_F(ArrivalTest, TwoHidersAreNeverSentToOneSpot) {
     // Two drawable points: five hiders share them, so every draw lands near someone else's.
     BuildLevel({{5, 0, 5}, {-5, 0, 5}, {0, 0, -8}});
     std::vector<HiderAIController*> ais;
@@ -81,7 +81,7 @@ TEST_F(ArrivalTest, two_hiders_are_never_sent_to_one_spot) {
     }
 }
 
-TEST_F(ArrivalTest, computer_hiders_sharing_points_keep_walking_between_them) {
+TEST_F(ArrivalTest, ComputerHidersSharingPointsKeepWalkingBetweenThem) {
     // Five hiders over two drawable points for 20 s: none may stand in Move for 2 s.
     BuildLevel({{5, 0, 5}, {-5, 0, 5}, {0, 0, -8}});
     for (int i = 0; i < 5; ++i) AddHiderAI(AddHider({-2.0f + i, 0, -4}));
@@ -104,7 +104,7 @@ TEST_F(ArrivalTest, computer_hiders_sharing_points_keep_walking_between_them) {
     }
 }
 
-TEST_F(ArrivalTest, the_arrival_test_agrees_with_the_path_length_test) {
+TEST_F(ArrivalTest, TheArrivalTestAgreesWithThePathLengthTest) {
     // A wall between the agent and its end: the straight distance is short, the path long.
     BuildLevel({{6, 0, 6}, {-6, 0, 6}, {0, 0, -6}}, {LevelBoxDef{{0, 0, 0}, {12, 2, 0.5f}, 0}});
     Seeker& s = AddSeeker({0, 0, -1.5f});

@@ -27,7 +27,7 @@ protected:
 
 // --- Hiding-point draws -------------------------------------------------------------------
 
-TEST_F(AITest, hiding_point_draws_never_repeat_the_previous_index_and_never_take_the_last_point) {
+TEST_F(AITest, HidingPointDrawsNeverRepeatThePreviousIndexAndNeverTakeTheLastPoint) {
     BuildLevel(RowOfPoints(4));
     Hider& h = AddHider({0, 0, -5});
     Seeker& s = AddSeeker({3, 0, -5});
@@ -52,7 +52,7 @@ TEST_F(AITest, hiding_point_draws_never_repeat_the_previous_index_and_never_take
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(AITest, a_hider_runs_to_its_point_waits_one_to_five_seconds_and_runs_on) {
+TEST_F(AITest, AHiderRunsToItsPointWaitsOneToFiveSecondsAndRunsOn) {
     BuildLevel(RowOfPoints());
     Hider& h = AddHider({0, 0, -5});
     auto& ai = AddHiderAI(h);
@@ -81,7 +81,7 @@ TEST_F(AITest, a_hider_runs_to_its_point_waits_one_to_five_seconds_and_runs_on) 
     EXPECT_NE(ai.hidePositionIndex, first);
 }
 
-TEST_F(AITest, a_caught_hider_freezes_and_a_released_one_gets_its_agent_speed_back) {
+TEST_F(AITest, ACaughtHiderFreezesAndAReleasedOneGetsItsAgentSpeedBack) {
     BuildLevel(RowOfPoints());
     Hider& h = AddHider({0, 0, -5});
     Hider& rescuer = AddHider({5, 0, -5});
@@ -112,7 +112,7 @@ TEST_F(AITest, a_caught_hider_freezes_and_a_released_one_gets_its_agent_speed_ba
     EXPECT_GT(Flat(h.transform().position(), cage), 1.0f);
 }
 
-TEST_F(AITest, the_stop_event_freezes_the_agent_while_the_per_frame_step_runs_on) {
+TEST_F(AITest, TheStopEventFreezesTheAgentWhileThePerFrameStepRunsOn) {
     BuildLevel(RowOfPoints());
     Hider& h = AddHider({0, 0, -5});
     auto& ai = AddHiderAI(h);
@@ -132,7 +132,7 @@ TEST_F(AITest, the_stop_event_freezes_the_agent_while_the_per_frame_step_runs_on
     EXPECT_EQ(h.state, Hider::State::Move);
 }
 
-TEST_F(AITest, hiders_left_in_win_stay_as_they_are_after_the_stop) {
+TEST_F(AITest, HidersLeftInWinStayAsTheyAreAfterTheStop) {
     BuildLevel(RowOfPoints());
     Hider& h = AddHider({0, 0, -5});
     auto& ai = AddHiderAI(h);
@@ -149,7 +149,7 @@ TEST_F(AITest, hiders_left_in_win_stay_as_they_are_after_the_stop) {
 
 // --- Seeker: seek, look -------------------------------------------------------------------
 
-TEST_F(AITest, the_seeker_walks_to_a_point_then_looks_around_at_120_degrees_a_second) {
+TEST_F(AITest, TheSeekerWalksToAPointThenLooksAroundAt120DegreesASecond) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -5});
     auto& ai = AddSeekerAI(s);
@@ -175,7 +175,7 @@ TEST_F(AITest, the_seeker_walks_to_a_point_then_looks_around_at_120_degrees_a_se
     EXPECT_NE(ai.hidePositionIndex, index);
 }
 
-TEST_F(AITest, both_look_turn_directions_occur_with_equal_chance) {
+TEST_F(AITest, BothLookTurnDirectionsOccurWithEqualChance) {
     Seeker& s = AddSeeker();
     auto& ai = AddSeekerAI(s);
     int clockwise = 0;
@@ -200,7 +200,7 @@ struct HearTurnCase {
 
 class HearTurnTest : public ::testing::TestWithParam<HearTurnCase> {};
 
-TEST_P(HearTurnTest, turn_is_the_signed_smallest_angle_positive_clockwise) {
+TEST_P(HearTurnTest, TurnIsTheSignedSmallestAnglePositiveClockwise) {
     const HearTurnCase& c = GetParam();
     EXPECT_NEAR(SeekerAIController::HearTurn(Vec3(0.0f), c.heading, c.target), c.turn, 1e-3f);
     // Seen from another place the same geometry gives the same turn.
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HearTurnCase{"SouthWestFromSouthEast", 135.0f, {-1, 0, -1}, 90.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AITest, hearing_takes_the_first_audible_hider_in_list_order_and_turns_to_face_it) {
+TEST_F(AITest, HearingTakesTheFirstAudibleHiderInListOrderAndTurnsToFaceIt) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -3}, 0.0f);
     Hider& still = AddHider({-2.5f, 0, -3});   // near but standing: never heard
@@ -259,7 +259,7 @@ TEST_F(AITest, hearing_takes_the_first_audible_hider_in_list_order_and_turns_to_
     EXPECT_LT(Flat(goal, first.transform().position()), 1.05f);
 }
 
-TEST_F(AITest, a_walk_toward_a_heard_point_is_not_interrupted_by_another_sound) {
+TEST_F(AITest, AWalkTowardAHeardPointIsNotInterruptedByAnotherSound) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -6}, 90.0f);
     Hider& heard = AddHider({4.0f, 0, -6});
@@ -292,7 +292,7 @@ TEST_F(AITest, a_walk_toward_a_heard_point_is_not_interrupted_by_another_sound) 
     EXPECT_EQ(ai.hearTarget.get(), &other);
 }
 
-TEST_F(AITest, after_the_look_ends_the_seeker_may_hear_in_the_same_frame) {
+TEST_F(AITest, AfterTheLookEndsTheSeekerMayHearInTheSameFrame) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -5});
     Hider& h = AddHider({0, 0, -9});
@@ -308,7 +308,7 @@ TEST_F(AITest, after_the_look_ends_the_seeker_may_hear_in_the_same_frame) {
 
 // --- Catch pass and stop ------------------------------------------------------------------
 
-TEST_F(AITest, the_seeker_catches_in_every_state_and_stops_catching_at_the_stop_event) {
+TEST_F(AITest, TheSeekerCatchesInEveryStateAndStopsCatchingAtTheStopEvent) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -5}, 0.0f);
     Hider& a = AddHider({0.3f, 0, -4});
@@ -339,7 +339,7 @@ TEST_F(AITest, the_seeker_catches_in_every_state_and_stops_catching_at_the_stop_
     EXPECT_LT(Flat(s.transform().position(), at), 0.05f);
 }
 
-TEST_F(AITest, a_catch_that_ends_the_match_leaves_the_seekers_final_state) {
+TEST_F(AITest, ACatchThatEndsTheMatchLeavesTheSeekersFinalState) {
     BuildLevel(RowOfPoints());
     Seeker& s = AddSeeker({0, 0, -5}, 0.0f);
     Hider& last = AddHider({0, 0, -4});

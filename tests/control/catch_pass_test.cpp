@@ -88,7 +88,7 @@ const EdgeCase kEdges[] = {
 class CatchPassEdges : public CatchPassFixture,
                        public ::testing::WithParamInterface<std::tuple<Driver, EdgeCase>> {};
 
-TEST_P(CatchPassEdges, every_driver_catches_exactly_what_the_catch_rule_accepts) {
+TEST_P(CatchPassEdges, EveryDriverCatchesExactlyWhatTheCatchRuleAccepts) {
     const auto& [driver, c] = GetParam();
     std::vector<LevelBoxDef> walls;
     if (c.wall) walls.push_back(LevelBoxDef{{0, -0.5f, 1.6f}, {4, 3, 0.2f}, 0});
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CatchPassEdges,
 
 class CatchPassList : public CatchPassFixture, public ::testing::WithParamInterface<Driver> {};
 
-TEST_P(CatchPassList, the_catch_that_ends_the_match_ends_the_pass) {
+TEST_P(CatchPassList, TheCatchThatEndsTheMatchEndsThePass) {
     Seeker& s = StartSeeker(GetParam());
     Hider& last = AddHider({0.2f, 0, 1.0f});
     Hider& next = AddHider({-0.2f, 0, 1.0f});  // in reach too, but after the end
@@ -123,7 +123,7 @@ TEST_P(CatchPassList, the_catch_that_ends_the_match_ends_the_pass) {
     EXPECT_EQ(s.state, Seeker::State::Win);
 }
 
-TEST_P(CatchPassList, a_hider_added_by_a_caught_handler_is_tested_in_the_same_pass) {
+TEST_P(CatchPassList, AHiderAddedByACaughtHandlerIsTestedInTheSamePass) {
     Seeker& s = StartSeeker(GetParam());
     Hider& first = AddHider({0, 0, 1.0f});
     Hider* added = nullptr;
@@ -138,7 +138,7 @@ TEST_P(CatchPassList, a_hider_added_by_a_caught_handler_is_tested_in_the_same_pa
     EXPECT_EQ(added->state, Hider::State::Caught);
 }
 
-TEST_P(CatchPassList, a_stopped_seeker_catches_nobody) {
+TEST_P(CatchPassList, AStoppedSeekerCatchesNobody) {
     Seeker& s = StartSeeker(GetParam());
     Hider& h = AddHider({0, 0, 1.0f});
     s.StopGame();

@@ -78,7 +78,7 @@ struct StickCase {
 class StickReadingTest : public PlayerControllerTest,
                          public ::testing::WithParamInterface<std::tuple<Kind, StickCase>> {};
 
-TEST_P(StickReadingTest, first_frame_moves_by_one_ramp_step_toward_the_capped_speed) {
+TEST_P(StickReadingTest, FirstFrameMovesByOneRampStepTowardTheCappedSpeed) {
     const auto& [kind, c] = GetParam();
     Make(kind);
     speedMultiplier() = c.multiplier;
@@ -122,7 +122,7 @@ struct RampCase {
 
 class RampTest : public PlayerControllerTest, public ::testing::WithParamInterface<std::tuple<Kind, RampCase>> {};
 
-TEST_P(RampTest, speed_closes_twenty_times_dt_of_the_gap_each_frame) {
+TEST_P(RampTest, SpeedClosesTwentyTimesDtOfTheGapEachFrame) {
     const auto& [kind, c] = GetParam();
     t.frameTime = c.frameTime;
     Make(kind);
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BothKinds : public PlayerControllerTest, public ::testing::WithParamInterface<Kind> {};
 
-TEST_P(BothKinds, releasing_the_stick_drops_the_speed_at_once_and_keeps_the_heading) {
+TEST_P(BothKinds, ReleasingTheStickDropsTheSpeedAtOnceAndKeepsTheHeading) {
     Make(GetParam());
     stick->Hold(3.5f, 0.0f);  // right: heading 90, +X
     t.RunFor(0.5);
@@ -172,7 +172,7 @@ TEST_P(BothKinds, releasing_the_stick_drops_the_speed_at_once_and_keeps_the_head
     EXPECT_NEAR(moveSpeed(), topSpeed() / 3.0f, 1e-3f);
 }
 
-TEST_P(BothKinds, the_character_turns_toward_the_stick_and_runs_that_way) {
+TEST_P(BothKinds, TheCharacterTurnsTowardTheStickAndRunsThatWay) {
     struct Dir { float h, v, heading; };
     for (Dir d : {Dir{0, 1, 0}, Dir{1, 0, 90}, Dir{0, -1, 180}, Dir{-1, 0, 270}, Dir{1, 1, 45}}) {
         if (!stick) Make(GetParam());
@@ -191,7 +191,7 @@ TEST_P(BothKinds, the_character_turns_toward_the_stick_and_runs_that_way) {
     }
 }
 
-TEST_P(BothKinds, stick_input_between_the_stop_and_the_next_start_moves_nothing) {
+TEST_P(BothKinds, StickInputBetweenTheStopAndTheNextStartMovesNothing) {
     Make(GetParam());
     stick->Hold(0.0f, 3.5f);
     t.RunFor(0.2);
@@ -213,7 +213,7 @@ TEST_P(BothKinds, stick_input_between_the_stop_and_the_next_start_moves_nothing)
     EXPECT_GT(Flat(character().transform().position(), stopped), 0.0f);
 }
 
-TEST_P(BothKinds, the_speed_multiplier_sets_the_animation_speed_only_when_it_changes) {
+TEST_P(BothKinds, TheSpeedMultiplierSetsTheAnimationSpeedOnlyWhenItChanges) {
     Make(GetParam());
     auto set = [&](float v) {
         if (hiderController) hiderController->SetSpeedMultiplier(v);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(BothControllers, BothKinds, ::testing::Values(Kind::Hid
 
 // --- The caught player hider --------------------------------------------------------------
 
-TEST_F(PlayerControllerTest, a_caught_player_hider_ignores_the_stick_until_it_is_released) {
+TEST_F(PlayerControllerTest, ACaughtPlayerHiderIgnoresTheStickUntilItIsReleased) {
     Make(Kind::Hider);
     stick->Hold(0.0f, 3.5f);
     t.RunFor(0.2);
@@ -265,7 +265,7 @@ TEST_F(PlayerControllerTest, a_caught_player_hider_ignores_the_stick_until_it_is
 
 // --- The player's seeker catches --------------------------------------------------------
 
-TEST_F(PlayerControllerTest, the_players_seeker_catches_every_hider_in_front_while_standing_still) {
+TEST_F(PlayerControllerTest, ThePlayersSeekerCatchesEveryHiderInFrontWhileStandingStill) {
     Hider& left = AddHider({-0.5f, 0, 1.5f});
     Hider& ahead = AddHider({0, 0, 1.0f});
     Hider& behind = AddHider({0, 0, -1.0f});
@@ -287,7 +287,7 @@ TEST_F(PlayerControllerTest, the_players_seeker_catches_every_hider_in_front_whi
     EXPECT_NE(behind.state, Hider::State::Caught);
 }
 
-TEST_F(PlayerControllerTest, a_catch_that_ends_the_match_keeps_the_seekers_final_state) {
+TEST_F(PlayerControllerTest, ACatchThatEndsTheMatchKeepsTheSeekersFinalState) {
     Hider& last = AddHider({0, 0, 1.0f});
     Make(Kind::Seeker);
     stick->Hold(0.0f, 3.5f);
@@ -302,7 +302,7 @@ TEST_F(PlayerControllerTest, a_catch_that_ends_the_match_keeps_the_seekers_final
     EXPECT_FALSE(seekerController->isMoving);
 }
 
-TEST_F(PlayerControllerTest, the_on_screen_joystick_is_read_when_no_stick_source_is_set) {
+TEST_F(PlayerControllerTest, TheOnScreenJoystickIsReadWhenNoStickSourceIsSet) {
     Make(Kind::Hider);
     hiderController->stickSource = nullptr;
     t.Step();  // no joystick either: reads as released

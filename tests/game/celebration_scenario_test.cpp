@@ -22,7 +22,7 @@ struct WinCase {
 
 class CelebrationTiming : public GameFlowTest, public ::testing::WithParamInterface<WinCase> {};
 
-TEST_P(CelebrationTiming, plays_until_the_win_screen_opens_three_seconds_after_the_win) {
+TEST_P(CelebrationTiming, PlaysUntilTheWinScreenOpensThreeSecondsAfterTheWin) {
     const WinCase& c = GetParam();
     BuildAndLoad();
     StartMatch(c.mode);

@@ -44,7 +44,7 @@ public:
     }
 };
 
-TEST_P(FlowEvents, come_once_each_in_match_order_with_their_values) {
+TEST_P(FlowEvents, ComeOnceEachInMatchOrderWithTheirValues) {
     const EventsCase& c = GetParam();
     Build({{MakeTestLevel("Level", {}), 0.0f}});
     Record();
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EventsCase>& info) { return std::string(info.param.name); });
 
 // The next level is placed 40 units on and told with its new place; a replay stays in place.
-TEST_F(GameFlowTest, level_loads_tell_the_level_template_and_place) {
+TEST_F(GameFlowTest, LevelLoadsTellTheLevelTemplateAndPlace) {
     FailFirstRemoteFetch();  // no rating dialog on the way
     Build({{MakeTestLevel("A", {}), 0.0f}, {MakeTestLevel("B", {}), 0.0f}});
     std::vector<LevelLoadInfo> loads;

@@ -24,7 +24,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol = 0.02f) {
 
 Vec3 CameraPosition(GameFlow& f) { return f.gameCamera->transform().position(); }
 
-TEST_F(GameFlowTest, start_up_sets_volumes_starts_services_and_loads_the_level_when_loading_closes) {
+TEST_F(GameFlowTest, StartUpSetsVolumesStartsServicesAndLoadsTheLevelWhenLoadingCloses) {
     t.store->SetInt(StoreKeys::music, 0);
     t.store->SetInt(StoreKeys::sound, 1);
     Build();
@@ -47,7 +47,7 @@ TEST_F(GameFlowTest, start_up_sets_volumes_starts_services_and_loads_the_level_w
     EXPECT_FALSE(flow->isPlaying);
 }
 
-TEST_F(GameFlowTest, services_that_become_ready_later_start_the_configuration_then) {
+TEST_F(GameFlowTest, ServicesThatBecomeReadyLaterStartTheConfigurationThen) {
     Build();
     t.world.FindObjectOfType<TrackerController>()->dependenciesAvailable = false;
     t.Step();
@@ -63,7 +63,7 @@ struct TemplateCase {
 };
 class TemplateChoice : public GameFlowTest, public ::testing::WithParamInterface<TemplateCase> {};
 
-TEST_P(TemplateChoice, level_numbers_wrap_around_the_twenty_templates) {
+TEST_P(TemplateChoice, LevelNumbersWrapAroundTheTwentyTemplates) {
     std::vector<GameLevelTemplate> levels;
     for (int i = 0; i < 20; ++i) levels.push_back({MakeTestLevel("T" + std::to_string(i), {}), 0.0f});
     Build(levels);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, TemplateChoice,
                          ::testing::Values(TemplateCase{1, 0}, TemplateCase{20, 19}, TemplateCase{21, 0},
                                            TemplateCase{40, 19}));
 
-TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offsets_adding_up) {
+TEST_F(GameFlowTest, NewLevelsGo40UnitsFurtherAndReplaysStayWithOffsetsAddingUp) {
     FailFirstRemoteFetch();  // no rating dialog on the way
     BuildAndLoad({{MakeTestLevel("Raised", {.offsetY = 0.5f}), 0.5f}});
     ExpectNear(flow->levelInstance->transform().position(), {0, 0.5f, 0});
@@ -110,7 +110,7 @@ TEST_F(GameFlowTest, new_levels_go_40_units_further_and_replays_stay_with_offset
     EXPECT_EQ(UserData::current->level, 3);
 }
 
-TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placements_complete) {
+TEST_F(GameFlowTest, EnvironmentBlocksMoveWhenTheFourthAndSeventhPlacementsComplete) {
     FailFirstRemoteFetch();  // no rating dialog on the way
     BuildAndLoad();
     ASSERT_EQ(flow->envBlocks.size(), 2u);
@@ -129,7 +129,7 @@ TEST_F(GameFlowTest, environment_blocks_move_when_the_fourth_and_seventh_placeme
     }
 }
 
-TEST_F(GameFlowTest, environment_blocks_stay_around_the_level_in_play) {
+TEST_F(GameFlowTest, EnvironmentBlocksStayAroundTheLevelInPlay) {
     FailFirstRemoteFetch();
     BuildAndLoad();
     for (int n = 1; n <= 30; ++n) {
@@ -152,7 +152,7 @@ TEST_F(GameFlowTest, environment_blocks_stay_around_the_level_in_play) {
     }
 }
 
-TEST_F(GameFlowTest, a_level_change_fades_background_and_fog_to_the_new_level) {
+TEST_F(GameFlowTest, ALevelChangeFadesBackgroundAndFogToTheNewLevel) {
     const engine::Vec4 wallA{0.2f, 0.4f, 0.6f, 1}, wallB{0.8f, 0.6f, 0.2f, 1};
     BuildAndLoad({{MakeTestLevel("A", {.wall = wallA}), 0}, {MakeTestLevel("B", {.wall = wallB}), 0}});
     auto& look = engine::render::RenderSystem::Of(t.world).settings;
@@ -165,7 +165,7 @@ TEST_F(GameFlowTest, a_level_change_fades_background_and_fog_to_the_new_level) {
     EXPECT_NEAR(look.backgroundColor.x, wallB.x, 1e-4f);
 }
 
-TEST_F(GameFlowTest, camera_frames_the_start_screen_and_both_match_starts) {
+TEST_F(GameFlowTest, CameraFramesTheStartScreenAndBothMatchStarts) {
     BuildAndLoad({{MakeTestLevel("L", {.spawn = {2, 0, -3}}), 0}});
     const Vec3 spawn = seeker().transform().position();
     ExpectNear(spawn, {2, 0, -3});
@@ -197,7 +197,7 @@ TEST_F(GameFlowTest, camera_frames_the_start_screen_and_both_match_starts) {
     ExpectNear(CameraPosition(*flow), hider(0).transform().position() + Vec3(0, 18.79f, -6.84f), 0.05f);
 }
 
-TEST_F(GameFlowTest, auto_start_picks_the_role_on_each_start_screen) {
+TEST_F(GameFlowTest, AutoStartPicksTheRoleOnEachStartScreen) {
     Build();
     flow->autoStartMode = GameMode::Seek;
     t.Step();

@@ -33,7 +33,7 @@ public:
     void Catch(int i) { hider(i).GetCaught(); }
 };
 
-TEST_P(EndConditions, decide_the_match_once_with_its_coins_and_result_screen) {
+TEST_P(EndConditions, DecideTheMatchOnceWithItsCoinsAndResultScreen) {
     const EndCase& c = GetParam();
     BuildAndLoad({{MakeTestLevel("Level", {.minHiderSeekCount = c.minHiderSeekCount}), 0.0f}});
     StartMatch(c.mode);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true, false, 2, 10, Seeker::State::Lose}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GameFlowTest, hide_time_out_comes_35_65_seconds_after_the_start_button) {
+TEST_F(GameFlowTest, HideTimeOutComes3565SecondsAfterTheStartButton) {
     BuildAndLoad();
     StartMatch(GameMode::Hide);
     // Hiders run from 0.5 s, the seeker from the countdown's end at 5.4 s.
@@ -146,7 +146,7 @@ TEST_F(GameFlowTest, hide_time_out_comes_35_65_seconds_after_the_start_button) {
     EXPECT_FALSE(seeker().isPlaying);
 }
 
-TEST_F(GameFlowTest, a_time_out_after_the_players_hider_was_caught_does_nothing) {
+TEST_F(GameFlowTest, ATimeOutAfterThePlayersHiderWasCaughtDoesNothing) {
     BuildAndLoad();
     StartMatch(GameMode::Hide);
     RunToClock();
@@ -165,7 +165,7 @@ TEST_F(GameFlowTest, a_time_out_after_the_players_hider_was_caught_does_nothing)
     EXPECT_TRUE(hider(1).isPlaying);
 }
 
-TEST_F(GameFlowTest, releases_pay_only_when_the_players_hider_rescues) {
+TEST_F(GameFlowTest, ReleasesPayOnlyWhenThePlayersHiderRescues) {
     BuildAndLoad();
     StartMatch(GameMode::Hide);
     RunToClock();
@@ -194,7 +194,7 @@ TEST_F(GameFlowTest, releases_pay_only_when_the_players_hider_rescues) {
     EXPECT_EQ(flow->winView->totalReward(), 5);
 }
 
-TEST_F(GameFlowTest, seek_catches_show_hiders_and_pay_and_the_win_screen_reports_them) {
+TEST_F(GameFlowTest, SeekCatchesShowHidersAndPayAndTheWinScreenReportsThem) {
     BuildAndLoad();
     StartMatch(GameMode::Seek);
     EXPECT_TRUE(seeker().isPlayer);
@@ -220,7 +220,7 @@ TEST_F(GameFlowTest, seek_catches_show_hiders_and_pay_and_the_win_screen_reports
     for (auto& h : *roster().hiders) EXPECT_FALSE(h->isPlaying);
 }
 
-TEST_F(GameFlowTest, owed_boosters_apply_to_the_seeker_in_seek_and_invisibility_waits_for_hide) {
+TEST_F(GameFlowTest, OwedBoostersApplyToTheSeekerInSeekAndInvisibilityWaitsForHide) {
     BuildAndLoad();
     flow->useSpeedBoost = flow->useIgnoreWall = flow->useInvisibility = true;
     StartMatch(GameMode::Seek);
@@ -245,7 +245,7 @@ TEST_F(GameFlowTest, owed_boosters_apply_to_the_seeker_in_seek_and_invisibility_
     EXPECT_EQ(Invisibility::Instance().runningCount(), 1);
 }
 
-TEST_F(GameFlowTest, the_lose_screen_offers_next_only_on_a_replayed_level_1) {
+TEST_F(GameFlowTest, TheLoseScreenOffersNextOnlyOnAReplayedLevel1) {
     BuildAndLoad();
     for (bool replayed : {false, true}) {
         if (replayed) {

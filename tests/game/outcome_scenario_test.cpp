@@ -124,7 +124,7 @@ struct RouteCase {
 
 class Routes : public OutcomeTest, public ::testing::WithParamInterface<RouteCase> {};
 
-TEST_P(Routes, leave_the_screen_with_their_ad_step_level_and_placement) {
+TEST_P(Routes, LeaveTheScreenWithTheirAdStepLevelAndPlacement) {
     const RouteCase& c = GetParam();
     if (c.from == From::Win) WinMatch();
     if (c.from == From::Lose) LoseMatch();
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Interstitials and the minimum level --------------------------------------------------
 
-TEST_F(OutcomeTest, below_minimum_level_three_replays_and_moves_show_no_interstitial) {
+TEST_F(OutcomeTest, BelowMinimumLevelThreeReplaysAndMovesShowNoInterstitial) {
     RemoteConfigControl::interstitialAds_MinLevel = 3;
     struct Step {
         const char* what;
@@ -235,7 +235,7 @@ TEST_F(OutcomeTest, below_minimum_level_three_replays_and_moves_show_no_intersti
 
 // ---- Rating level -------------------------------------------------------------------------
 
-TEST_F(OutcomeTest, completing_level_two_opens_the_rating_dialog_before_level_three) {
+TEST_F(OutcomeTest, CompletingLevelTwoOpensTheRatingDialogBeforeLevelThree) {
     RemoteConfigControl::rateLevels = {3, 10, 20};
     UserData::current->level = 2;
     UserData::current->rated = false;
@@ -253,7 +253,7 @@ TEST_F(OutcomeTest, completing_level_two_opens_the_rating_dialog_before_level_th
     EXPECT_NE(flow->levelInstance.get(), before.get());
 }
 
-TEST_F(OutcomeTest, before_any_remote_fetch_no_rating_dialog_comes) {
+TEST_F(OutcomeTest, BeforeAnyRemoteFetchNoRatingDialogComes) {
     RemoteConfigControl::rateLevels.clear();
     UserData::current->level = 2;
     flow->OnNext();
@@ -262,7 +262,7 @@ TEST_F(OutcomeTest, before_any_remote_fetch_no_rating_dialog_comes) {
     EXPECT_EQ(flow->level(), 3);
 }
 
-TEST_F(OutcomeTest, a_rated_game_never_asks_again) {
+TEST_F(OutcomeTest, ARatedGameNeverAsksAgain) {
     RemoteConfigControl::rateLevels = {3, 10, 20};
     UserData::current->rated = true;
     UserData::current->level = 3;
@@ -275,7 +275,7 @@ TEST_F(OutcomeTest, a_rated_game_never_asks_again) {
 
 // ---- Attribution milestones ---------------------------------------------------------------
 
-TEST_F(OutcomeTest, skipping_milestone_levels_sends_their_attribution_tokens) {
+TEST_F(OutcomeTest, SkippingMilestoneLevelsSendsTheirAttributionTokens) {
     struct Row {
         int skipped;
         bool sends;
@@ -295,7 +295,7 @@ TEST_F(OutcomeTest, skipping_milestone_levels_sends_their_attribution_tokens) {
     }
 }
 
-TEST_F(OutcomeTest, a_token_set_on_the_driver_wins_over_the_setting) {
+TEST_F(OutcomeTest, ATokenSetOnTheDriverWinsOverTheSetting) {
     flow->attributionTokens[5] = "abc123";
     UserData::current->level = 5;
     flow->OnSkip();
@@ -305,7 +305,7 @@ TEST_F(OutcomeTest, a_token_set_on_the_driver_wins_over_the_setting) {
 
 // ---- Start-screen booster -----------------------------------------------------------------
 
-TEST_F(OutcomeTest, a_booster_number_outside_the_table_starts_a_plain_hide_match) {
+TEST_F(OutcomeTest, ABoosterNumberOutsideTheTableStartsAPlainHideMatch) {
     flow->mode = GameMode::Seek;
     flow->OnPlayWithBooster(5);
     ASSERT_TRUE(t.RunUntil([&] { return flow->isPlaying; }, 5.0));
@@ -317,7 +317,7 @@ TEST_F(OutcomeTest, a_booster_number_outside_the_table_starts_a_plain_hide_match
     EXPECT_FALSE((IgnoreWall::Instance().runningCount() > 0));
 }
 
-TEST_F(OutcomeTest, the_start_booster_is_applied_to_the_players_hider) {
+TEST_F(OutcomeTest, TheStartBoosterIsAppliedToThePlayersHider) {
     flow->OnPlayWithBooster(1);
     ASSERT_TRUE(t.RunUntil([&] { return flow->isPlaying; }, 5.0));
     EXPECT_EQ(flow->mode, GameMode::Hide);
@@ -326,7 +326,7 @@ TEST_F(OutcomeTest, the_start_booster_is_applied_to_the_players_hider) {
     EXPECT_FALSE(flow->useInvisibility) << "consumed by the match start";
 }
 
-TEST_F(OutcomeTest, no_rewarded_ad_keeps_the_start_screen_with_a_toast) {
+TEST_F(OutcomeTest, NoRewardedAdKeepsTheStartScreenWithAToast) {
     // The loaded rewarded advertisement is taken by someone else (on screen now).
     sim().ShowRewardedAd(AdManager::Instance().RewardedAdUnitId);
     ASSERT_FALSE(sim().IsRewardedAdReady(AdManager::Instance().RewardedAdUnitId));
@@ -340,7 +340,7 @@ TEST_F(OutcomeTest, no_rewarded_ad_keeps_the_start_screen_with_a_toast) {
     EXPECT_FALSE(flow->useSpeedBoost);
 }
 
-TEST_F(OutcomeTest, a_booster_replay_of_a_seek_match_restarts_seek_with_the_seekers_boosters) {
+TEST_F(OutcomeTest, ABoosterReplayOfASeekMatchRestartsSeekWithTheSeekersBoosters) {
     LoseMatch(GameMode::Seek);
     if (HasFatalFailure()) return;
     flow->useInvisibility = true;

@@ -65,7 +65,7 @@ public:
     TestWorld t;
 };
 
-TEST_P(ReplayRender, the_replay_of_a_loss_is_drawn_from_its_start_to_the_catch) {
+TEST_P(ReplayRender, TheReplayOfALossIsDrawnFromItsStartToTheCatch) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));

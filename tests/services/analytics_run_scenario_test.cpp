@@ -120,7 +120,7 @@ protected:
     static inline std::vector<Json> events_;  // the events, in order
 };
 
-TEST_F(AnalyticsRun, the_run_identifies_the_user_then_sets_the_level_property_once_services_are_ready) {
+TEST_F(AnalyticsRun, TheRunIdentifiesTheUserThenSetsTheLevelPropertyOnceServicesAreReady) {
     const std::vector<Json>& lines = lines_;
     EXPECT_EQ(lines.front().at("type"), "user_id");
     EXPECT_FALSE(lines.front().at("value").get<std::string>().empty());
@@ -135,7 +135,7 @@ TEST_F(AnalyticsRun, the_run_identifies_the_user_then_sets_the_level_property_on
     EXPECT_LT(property, firstLevel);
 }
 
-TEST_F(AnalyticsRun, every_level_starts_and_every_decided_match_finishes_with_its_day0_twin) {
+TEST_F(AnalyticsRun, EveryLevelStartsAndEveryDecidedMatchFinishesWithItsDay0Twin) {
     const std::vector<Json>& events = events_;
     // First launch (dayActive 1): a start is followed by its day-0 twin, a finish preceded by it.
     int level = 1, starts = 0, finishes = 0;
@@ -178,7 +178,7 @@ TEST_F(AnalyticsRun, every_level_starts_and_every_decided_match_finishes_with_it
     EXPECT_EQ(starts, kMatches) << "the run stops at the last result, before choosing again";
 }
 
-TEST_F(AnalyticsRun, shown_interstitials_report_their_position_count_up_and_pay) {
+TEST_F(AnalyticsRun, ShownInterstitialsReportTheirPositionCountUpAndPay) {
     const std::vector<Json>& events = events_;
     // After each level finish the player's choice asks for an interstitial: "next" after a
     // win, "replay" after a loss.
@@ -215,7 +215,7 @@ TEST_F(AnalyticsRun, shown_interstitials_report_their_position_count_up_and_pay)
     EXPECT_EQ(Named("fs_force_ad_3").size(), succeeded >= 3 ? 1u : 0u);
 }
 
-TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follows_the_accumulated_revenue) {
+TEST_F(AnalyticsRun, EveryImpressionIsReportedAndTheThresholdEventFollowsTheAccumulatedRevenue) {
     const std::vector<Json>& events = events_;
     const auto impressions = Named("paid_ad_impression");
     ASSERT_FALSE(impressions.empty());
@@ -265,7 +265,7 @@ TEST_F(AnalyticsRun, every_impression_is_reported_and_the_threshold_event_follow
     EXPECT_GE(expectedThresholds, 1);
 }
 
-TEST_F(AnalyticsRun, only_the_events_of_the_game_are_sent) {
+TEST_F(AnalyticsRun, OnlyTheEventsOfTheGameAreSent) {
     const std::vector<Json>& events = events_;
     const std::set<std::string> fixed{"level_status", "level_status_day0", "ad_status", "paid_ad_impression",
                                       "ad_revenue_with_threshold", "fs_force_ad_3", "fs_force_ad_5"};

@@ -102,7 +102,7 @@ protected:
     static inline std::map<std::string, std::vector<Trace>> traces_;
 };
 
-TEST_F(TraceRuns, every_match_has_a_header_samples_and_a_match_end) {
+TEST_F(TraceRuns, EveryMatchHasAHeaderSamplesAndAMatchEnd) {
     for (const auto& [mode, traces] : traces_) {
         int matches = 0;
         for (const Trace& trace : traces) {
@@ -125,7 +125,7 @@ TEST_F(TraceRuns, every_match_has_a_header_samples_and_a_match_end) {
     }
 }
 
-TEST_F(TraceRuns, nobody_ever_leaves_the_level) {
+TEST_F(TraceRuns, NobodyEverLeavesTheLevel) {
     // The walkable bounds are the navigation mesh's, which keeps its build radius from the
     // border walls; the player's capsule may stand a little nearer to them.
     const double slack = 0.6;
@@ -145,7 +145,7 @@ TEST_F(TraceRuns, nobody_ever_leaves_the_level) {
             }
 }
 
-TEST_F(TraceRuns, no_computer_character_runs_in_place) {
+TEST_F(TraceRuns, NoComputerCharacterRunsInPlace) {
     // In a walking state (a hider's Move, the seeker's Seek) for 2 s it covers 0.3 units.
     int stuck = 0;
     std::string first;

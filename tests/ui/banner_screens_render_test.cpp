@@ -66,7 +66,7 @@ public:
     TestWorld t;
 };
 
-TEST_P(BannerScreensRender, screens_with_the_banner_are_drawn_and_the_bought_skin_greys_the_buy_button) {
+TEST_P(BannerScreensRender, ScreensWithTheBannerAreDrawnAndTheBoughtSkinGreysTheBuyButton) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));

@@ -9,7 +9,7 @@ namespace {
 
 class LoadingViewTest : public ServicesTest {};
 
-TEST_F(LoadingViewTest, fills_in_three_steps_then_closes_once) {
+TEST_F(LoadingViewTest, FillsInThreeStepsThenClosesOnce) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         TestWorld w(seed);
         LoadingView& loading = LoadingView::Create(w.world);

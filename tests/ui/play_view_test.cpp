@@ -60,7 +60,7 @@ struct TimeCase {
 
 class SetTimeCases : public PlayViewTest, public ::testing::WithParamInterface<TimeCase> {};
 
-TEST_P(SetTimeCases, show_the_seconds_and_mark_the_ten_second_crossing_once) {
+TEST_P(SetTimeCases, ShowTheSecondsAndMarkTheTenSecondCrossingOnce) {
     const TimeCase& c = GetParam();
     view->OnGameStart(c.mode, c.duration);
     const Color ten = c.mode == GameMode::Seek ? PlayView::kTenSecondsSeek : PlayView::kTenSecondsHide;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"time_out_shows_zero", GameMode::Seek, 30, {{11.0f, "0:11", false, false}, {0.0f, "0:00", true, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayViewTest, a_new_match_starts_white_again_after_a_red_ending) {
+TEST_F(PlayViewTest, ANewMatchStartsWhiteAgainAfterARedEnding) {
     view->OnGameStart(GameMode::Seek, 30);
     view->SetTime(12.0f);
     view->SetTime(5.0f);
@@ -104,7 +104,7 @@ TEST_F(PlayViewTest, a_new_match_starts_white_again_after_a_red_ending) {
     EXPECT_FALSE(soundPlaying());
 }
 
-TEST_F(PlayViewTest, match_end_hides_the_display_and_stops_the_warning) {
+TEST_F(PlayViewTest, MatchEndHidesTheDisplayAndStopsTheWarning) {
     view->OnGameStart(GameMode::Hide, 30);
     view->OnStartCountdown();
     view->OnFinishCountdown();
@@ -135,7 +135,7 @@ struct CountCase {
 
 class SetCountCases : public PlayViewTest, public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(SetCountCases, colour_the_icon_of_each_catch_and_reset_it_on_release) {
+TEST_P(SetCountCases, ColourTheIconOfEachCatchAndResetItOnRelease) {
     const CountCase& c = GetParam();
     view->OnGameStart(c.mode, 30);
     for (const CountCall& call : c.calls) view->SetCount(call.count, call.flag);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"beyond_the_icons_is_ignored", GameMode::Hide, {{7, true}}, {false, false, false, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayViewTest, min_caught_marks_the_slots_beyond_the_catches_needed) {
+TEST_F(PlayViewTest, MinCaughtMarksTheSlotsBeyondTheCatchesNeeded) {
     struct Row {
         int count;
         int firstMarked;  // slots from here on carry the mark
@@ -186,7 +186,7 @@ struct PointerCase {
 
 class SeekerPointerCases : public PlayViewTest, public ::testing::WithParamInterface<PointerCase> {};
 
-TEST_P(SeekerPointerCases, sit_on_the_screen_edge_toward_a_seeker_that_left_the_screen) {
+TEST_P(SeekerPointerCases, SitOnTheScreenEdgeTowardASeekerThatLeftTheScreen) {
     const PointerCase& c = GetParam();
     // The default test screen is 540 x 960: a 1080 x 1920 canvas, aspect 0.5625.
     ASSERT_NEAR(view->canvasSize().x, 1080.0f, 1e-3);
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"leaving_again_shows_it", {{0.5f, 0.5f}, {1.5f, 0.5f}, {0.6f, 0.4f}, {0.5f, 1.4f}}, true, {0, 960}, 90}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayViewTest, a_new_match_forgets_that_the_seeker_was_seen) {
+TEST_F(PlayViewTest, ANewMatchForgetsThatTheSeekerWasSeen) {
     view->OnGameStart(GameMode::Hide, 30);
     view->UpdateSeekerPointer({0.5f, 0.5f, 5});
     view->OnGameEnd();
@@ -232,7 +232,7 @@ TEST_F(PlayViewTest, a_new_match_forgets_that_the_seeker_was_seen) {
     EXPECT_FALSE(view->seekerPointer->gameObject().activeSelf());
 }
 
-TEST_F(PlayViewTest, hearing_mark_follows_the_seekers_head_while_it_hears) {
+TEST_F(PlayViewTest, HearingMarkFollowsTheSeekersHeadWhileItHears) {
     view->OnGameStart(GameMode::Hide, 30);
     engine::ui::RectTransform& mark = *view->seekerHearMark;
     view->UpdateHearMark(true, {0.75f, 0.25f, 8});
@@ -249,7 +249,7 @@ TEST_F(PlayViewTest, hearing_mark_follows_the_seekers_head_while_it_hears) {
     EXPECT_TRUE(mark.gameObject().activeSelf());
 }
 
-TEST_F(PlayViewTest, per_frame_update_projects_the_seeker_through_the_game_camera) {
+TEST_F(PlayViewTest, PerFrameUpdateProjectsTheSeekerThroughTheGameCamera) {
     auto& cam = t.world.CreateObject("Camera").AddComponent<engine::render::Camera>();
     cam.transform().SetPositionAndRotation({0, 10, -10}, engine::math::LookRotation(engine::Vec3(0, -10, 10)));
     auto& seeker = t.world.CreateObject("Seeker").AddComponent<Seeker>();
@@ -280,7 +280,7 @@ TEST_F(PlayViewTest, per_frame_update_projects_the_seeker_through_the_game_camer
 
 // ---- Countdown --------------------------------------------------------------------------
 
-TEST_F(PlayViewTest, countdown_digit_pops_from_one_and_a_half_to_one) {
+TEST_F(PlayViewTest, CountdownDigitPopsFromOneAndAHalfToOne) {
     view->OnStartCountdown();
     view->SetCoutdownTime(3, false);
     EXPECT_EQ(view->textCountdown->text, "3");
@@ -321,7 +321,7 @@ public:
     engine::input::Input& input() { return engine::input::Input::Of(t.world); }
 };
 
-TEST_F(TutorialTest, fades_in_and_closes_on_a_touch_over_the_joystick) {
+TEST_F(TutorialTest, FadesInAndClosesOnATouchOverTheJoystick) {
     tutorial->Open();
     EXPECT_TRUE(tutorial->isOpen());
     EXPECT_NEAR(tutorial->canvasGroup->alpha, 0.0f, 1e-6);
@@ -338,7 +338,7 @@ TEST_F(TutorialTest, fades_in_and_closes_on_a_touch_over_the_joystick) {
     t.Step();
 }
 
-TEST_F(TutorialTest, a_touch_over_another_control_keeps_it_open) {
+TEST_F(TutorialTest, ATouchOverAnotherControlKeepsItOpen) {
     tutorial->Open();
     t.RunFor(0.1);
     input().PointerDown({530, 950});  // over the button in the top-right corner
@@ -350,7 +350,7 @@ TEST_F(TutorialTest, a_touch_over_another_control_keeps_it_open) {
     EXPECT_FALSE(tutorial->isClosing);
 }
 
-TEST_F(TutorialTest, closing_early_stops_the_opening_fade) {
+TEST_F(TutorialTest, ClosingEarlyStopsTheOpeningFade) {
     tutorial->Open();
     t.RunFor(0.1);
     tutorial->Close();
@@ -366,7 +366,7 @@ TEST_F(TutorialTest, closing_early_stops_the_opening_fade) {
 
 // ---- World countdown text ---------------------------------------------------------------
 
-TEST(WorldCountdownTextTest, faces_away_from_the_camera_forward_and_ignores_anim) {
+TEST(WorldCountdownTextTest, FacesAwayFromTheCameraForwardAndIgnoresAnim) {
     TestWorld t;
     auto& cam = t.world.CreateObject("Camera");
     cam.transform().SetRotation(engine::math::LookRotation(engine::Vec3(0.3f, -0.8f, 0.5f)));

@@ -34,7 +34,7 @@ struct ModeCase {
 
 class LoseModes : public LoseViewTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(LoseModes, show_the_mode_picture_one_booster_and_next_or_skip) {
+TEST_P(LoseModes, ShowTheModePictureOneBoosterAndNextOrSkip) {
     const ModeCase c = GetParam();
     std::set<int> offered;
     for (int i = 0; i < 60; ++i) {
@@ -66,7 +66,7 @@ struct RewardedCase {
 
 class RewardedButtons : public LoseViewTest, public ::testing::WithParamInterface<RewardedCase> {};
 
-TEST_P(RewardedButtons, run_their_action_and_close_only_after_the_reward) {
+TEST_P(RewardedButtons, RunTheirActionAndCloseOnlyAfterTheReward) {
     const RewardedCase& c = GetParam();
     AddTracker();
     int runs = 0;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"invisible", [](LoseView& v) { v.InvisibleButtonClicked(); }, &LoseView::OnInvisible}),
     [](const auto& info) { return std::string(info.param.position); });
 
-TEST_F(LoseViewTest, replay_and_next_run_at_once_inside_the_interstitial_interval) {
+TEST_F(LoseViewTest, ReplayAndNextRunAtOnceInsideTheInterstitialInterval) {
     int replays = 0, nexts = 0;
     lose->OnReplay = [&] { ++replays; };
     lose->OnNext = [&] { ++nexts; };

@@ -66,7 +66,7 @@ public:
     TestWorld t;
 };
 
-TEST_F(ScreensRender, every_screen_of_a_level_is_drawn_and_readable) {
+TEST_F(ScreensRender, EveryScreenOfALevelIsDrawnAndReadable) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     ASSERT_TRUE(gltest::UseGl(t.world, {kWidth, kHeight}));
     const std::string content = content::ContentFolder::DefaultRoot().string();

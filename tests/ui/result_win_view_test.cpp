@@ -23,7 +23,7 @@ struct ZoneCase {
 
 class MultiplierZones : public ::testing::TestWithParam<ZoneCase> {};
 
-TEST_P(MultiplierZones, map_the_needle_angle_to_its_multiplier) {
+TEST_P(MultiplierZones, MapTheNeedleAngleToItsMultiplier) {
     EXPECT_EQ(WinView::MultiplierForAngle(GetParam().degrees), GetParam().multiplier) << GetParam().degrees;
 }
 
@@ -59,7 +59,7 @@ public:
     const engine::platform::AnalyticsRecord* AdStatus() { return analytics().LastEvent("ad_status"); }
 };
 
-TEST_F(WinViewTest, summary_texts_by_mode) {
+TEST_F(WinViewTest, SummaryTextsByMode) {
     win->SetRewardHideMode(3, 5, 7, 22);
     EXPECT_EQ(win->textRescue->text, "Rescued 3");
     EXPECT_EQ(win->textRescueReward->text, "15");
@@ -71,7 +71,7 @@ TEST_F(WinViewTest, summary_texts_by_mode) {
     EXPECT_EQ(win->totalReward(), 22);
 }
 
-TEST_F(WinViewTest, needle_swings_across_all_zones_and_the_total_follows_each_zone) {
+TEST_F(WinViewTest, NeedleSwingsAcrossAllZonesAndTheTotalFollowsEachZone) {
     win->SetRewardHideMode(2, 5, 0, 10);
     win->Open();
     EXPECT_TRUE(win->spinObject->activeSelf());
@@ -97,7 +97,7 @@ TEST_F(WinViewTest, needle_swings_across_all_zones_and_the_total_follows_each_zo
     EXPECT_FALSE(win->needleSwinging());
 }
 
-TEST_F(WinViewTest, reopening_in_the_same_zone_keeps_the_unmultiplied_total) {
+TEST_F(WinViewTest, ReopeningInTheSameZoneKeepsTheUnmultipliedTotal) {
     win->SetRewardHideMode(1, 5, 5, 10);
     win->Open();
     HoldNeedle(0.0f);  // x3
@@ -113,7 +113,7 @@ TEST_F(WinViewTest, reopening_in_the_same_zone_keeps_the_unmultiplied_total) {
     EXPECT_EQ(multiply(), "x2");
 }
 
-TEST_F(WinViewTest, a_paid_spin_stops_the_needle_and_credits_the_extra_coins) {
+TEST_F(WinViewTest, APaidSpinStopsTheNeedleAndCreditsTheExtraCoins) {
     AddTracker();
     StartAds();
     UserData::current->coin = 50;  // the base reward of 12 is already in
@@ -140,7 +140,7 @@ TEST_F(WinViewTest, a_paid_spin_stops_the_needle_and_credits_the_extra_coins) {
     EXPECT_FALSE(win->coinEffect->activeSelf());
 }
 
-TEST_F(WinViewTest, a_spin_pays_the_multiplier_the_needle_showed_at_the_tap) {
+TEST_F(WinViewTest, ASpinPaysTheMultiplierTheNeedleShowedAtTheTap) {
     AddTracker();
     StartAds();
     UserData::current->coin = 100;
@@ -159,7 +159,7 @@ TEST_F(WinViewTest, a_spin_pays_the_multiplier_the_needle_showed_at_the_tap) {
     EXPECT_EQ(UserData::current->coin, 140);  // + totalReward x (5 - 1)
 }
 
-TEST_F(WinViewTest, an_advertisement_closed_before_its_reward_lets_the_needle_swing_again) {
+TEST_F(WinViewTest, AnAdvertisementClosedBeforeItsRewardLetsTheNeedleSwingAgain) {
     AddTracker();
     StartAds();
     UserData::current->coin = 100;
@@ -178,7 +178,7 @@ TEST_F(WinViewTest, an_advertisement_closed_before_its_reward_lets_the_needle_sw
 
 // Nothing of the win card hides what it must show: the total's coin sits beside the digits,
 // and wherever the needle points it leaves the multiplier labels readable.
-TEST_F(WinViewTest, the_coin_and_the_needle_leave_the_total_and_the_labels_clear) {
+TEST_F(WinViewTest, TheCoinAndTheNeedleLeaveTheTotalAndTheLabelsClear) {
     using namespace engine::ui;
     win->SetRewardHideMode(3, 5, 12, 127);
     win->Open();
@@ -214,7 +214,7 @@ TEST_F(WinViewTest, the_coin_and_the_needle_leave_the_total_and_the_labels_clear
     }
 }
 
-TEST_F(WinViewTest, a_spin_with_x4_credits_three_times_the_total) {
+TEST_F(WinViewTest, ASpinWithX4CreditsThreeTimesTheTotal) {
     UserData::current->coin = 0;
     win->SetRewardHideMode(0, 5, 7, 7);
     win->Open();
@@ -224,7 +224,7 @@ TEST_F(WinViewTest, a_spin_with_x4_credits_three_times_the_total) {
     EXPECT_EQ(UserData::current->coin, 21);
 }
 
-TEST_F(WinViewTest, no_rewarded_ad_ready_leaves_the_needle_swinging) {
+TEST_F(WinViewTest, NoRewardedAdReadyLeavesTheNeedleSwinging) {
     AddTracker();
     const int toasts = ToastMessage::count();
     UserData::current->coin = 40;
@@ -242,7 +242,7 @@ TEST_F(WinViewTest, no_rewarded_ad_ready_leaves_the_needle_swinging) {
     EXPECT_EQ(UserData::current->coin, 40);
 }
 
-TEST_F(WinViewTest, next_and_replay_inside_the_interstitial_interval_act_at_once_without_an_event) {
+TEST_F(WinViewTest, NextAndReplayInsideTheInterstitialIntervalActAtOnceWithoutAnEvent) {
     AddTracker();
     StartAds();  // the gate stays closed for the first 30 s
     for (bool next : {false, true}) {
@@ -260,7 +260,7 @@ TEST_F(WinViewTest, next_and_replay_inside_the_interstitial_interval_act_at_once
     }
 }
 
-TEST_F(WinViewTest, next_after_the_interval_shows_the_interstitial_first) {
+TEST_F(WinViewTest, NextAfterTheIntervalShowsTheInterstitialFirst) {
     AddTracker();
     AdManager& ads = StartAds();
     ASSERT_TRUE(t.RunUntil([&] { return ads.doneAdsInterval; }, 35.0));

@@ -24,14 +24,14 @@ public:
     float pulseScale() const { return start->parentTextCoin->transform().localScale().x; }
 };
 
-TEST_F(StartViewTest, level_and_coin_texts) {
+TEST_F(StartViewTest, LevelAndCoinTexts) {
     start->SetLevel(7);
     EXPECT_EQ(start->textLevel->text, "LEVEL 7");
     start->SetCoin(1250);
     EXPECT_EQ(coinText(), "1250");
 }
 
-TEST_F(StartViewTest, each_opening_shows_exactly_one_booster_offer) {
+TEST_F(StartViewTest, EachOpeningShowsExactlyOneBoosterOffer) {
     ASSERT_EQ(start->boosterButtons.size(), 3u);
     std::set<int> offered;
     for (int i = 0; i < 60; ++i) {
@@ -52,7 +52,7 @@ TEST_F(StartViewTest, each_opening_shows_exactly_one_booster_offer) {
     EXPECT_TRUE(start->parentTextCoin->activeInHierarchy()) << "the balance stays up during matches";
 }
 
-TEST_F(StartViewTest, the_coin_pulse_changes_the_balance_only_at_its_end) {
+TEST_F(StartViewTest, TheCoinPulseChangesTheBalanceOnlyAtItsEnd) {
     start->SetCoin(10);
     start->SetCoint_EffectScale(15);
     t.RunFor(0.18);
@@ -66,7 +66,7 @@ TEST_F(StartViewTest, the_coin_pulse_changes_the_balance_only_at_its_end) {
     EXPECT_EQ(coinText(), "15");
 }
 
-TEST_F(StartViewTest, free_coins_count_up_after_a_watched_ad) {
+TEST_F(StartViewTest, FreeCoinsCountUpAfterAWatchedAd) {
     AddTracker();
     UserData::current->coin = 30;
     start->SetCoin(30);

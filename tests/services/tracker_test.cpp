@@ -43,7 +43,7 @@ void SendEveryGatedEvent() {
     AppEventTracker::SetUserPropertyLevel(4);
 }
 
-TEST_F(TrackerTest, becomes_ready_after_the_dependency_check_and_tells_each_subscriber_once) {
+TEST_F(TrackerTest, BecomesReadyAfterTheDependencyCheckAndTellsEachSubscriberOnce) {
     int told = 0;
     Tracker::SubscribeServicesReady([&] { ++told; });
     const int dropped = Tracker::SubscribeServicesReady([&] { told += 100; });
@@ -60,7 +60,7 @@ TEST_F(TrackerTest, becomes_ready_after_the_dependency_check_and_tells_each_subs
     EXPECT_EQ(analytics().userId(), "device-under-test");
 }
 
-TEST_F(TrackerTest, a_second_controller_destroys_itself) {
+TEST_F(TrackerTest, ASecondControllerDestroysItself) {
     TrackerController& first = AddTracker();
     auto& second = t.world.CreateObject("Other").AddComponent<TrackerController>();
     engine::Ref<TrackerController> secondRef(&second);
@@ -69,7 +69,7 @@ TEST_F(TrackerTest, a_second_controller_destroys_itself) {
     EXPECT_EQ(TrackerController::Instance(), &first);
 }
 
-TEST_F(TrackerTest, a_failed_check_is_logged_and_nothing_gated_is_ever_sent) {
+TEST_F(TrackerTest, AFailedCheckIsLoggedAndNothingGatedIsEverSent) {
     engine::LogCapture log;
     analytics().SetDependencyStatus(DependencyStatus::UnavailableMissing);
     int told = 0;
@@ -85,7 +85,7 @@ TEST_F(TrackerTest, a_failed_check_is_logged_and_nothing_gated_is_ever_sent) {
     Tracker::UnsubscribeServicesReady(id);  // leave nothing behind for later tests
 }
 
-TEST_F(TrackerTest, once_ready_every_gated_function_sends) {
+TEST_F(TrackerTest, OnceReadyEveryGatedFunctionSends) {
     AddTracker();
     SendEveryGatedEvent();
     EXPECT_EQ(EventCount(analytics()), 8);
@@ -97,7 +97,7 @@ TEST_F(TrackerTest, once_ready_every_gated_function_sends) {
     EXPECT_EQ(analytics().UserProperty("unlock_level"), "4");
 }
 
-TEST_F(TrackerTest, level_status_carries_action_and_level_in_that_order) {
+TEST_F(TrackerTest, LevelStatusCarriesActionAndLevelInThatOrder) {
     AddTracker();
     AppEventTracker::PushEvent_Level(7, true, true);
     AppEventTracker::PushEvent_Level(7, false, false);
@@ -120,7 +120,7 @@ struct AdStatusCase {
 };
 class AdStatus : public TrackerTest, public ::testing::WithParamInterface<AdStatusCase> {};
 
-TEST_P(AdStatus, carries_action_position_result_and_internet_in_that_order) {
+TEST_P(AdStatus, CarriesActionPositionResultAndInternetInThatOrder) {
     const AdStatusCase& c = GetParam();
     AddTracker();
     if (c.offline)
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AdStatusCase{true, true, true, {"_ads_reward", "reward_coin_btn", "_succeed", "_no"}},
                       AdStatusCase{true, false, false, {"_ads_reward", "reward_coin_btn", "_fail", "_yes"}}));
 
-TEST_F(TrackerTest, a_field_whose_text_is_NONE_or_that_has_no_value_is_left_out) {
+TEST_F(TrackerTest, AFieldWhoseTextIsNONEOrThatHasNoValueIsLeftOut) {
     AddTracker();
     Feature_AD_STATUS r;
     r.action_name = Feature_AD_STATUS::ActionName::_force_ads;
@@ -164,7 +164,7 @@ TEST_F(TrackerTest, a_field_whose_text_is_NONE_or_that_has_no_value_is_left_out)
     EXPECT_TRUE(analytics().LastEvent("ad_status")->parameters.empty()) << "a text field reading NONE is left out too";
 }
 
-TEST_F(TrackerTest, a_user_property_record_names_the_property_and_its_value) {
+TEST_F(TrackerTest, AUserPropertyRecordNamesThePropertyAndItsValue) {
     AddTracker();
     USER_PROPERTIES p;
     p.user_properties = USER_PROPERTIES_TYPE::status_remove_ads;
@@ -183,7 +183,7 @@ struct Day0Case {
 };
 class Day0 : public TrackerTest, public ::testing::WithParamInterface<Day0Case> {};
 
-TEST_P(Day0, is_sent_when_ready_and_above_level_10_regardless) {
+TEST_P(Day0, IsSentWhenReadyAndAboveLevel10Regardless) {
     const Day0Case& c = GetParam();
     if (!c.ready) analytics().SetDependencyStatus(DependencyStatus::UnavailableDisabled);
     AddTracker(false);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Day0,
                                            Day0Case{10, false, false}, Day0Case{11, false, true},
                                            Day0Case{12, false, true}, Day0Case{12, true, true}));
 
-TEST_F(TrackerTest, level_milestones_send_their_attribution_token_and_other_levels_nothing) {
+TEST_F(TrackerTest, LevelMilestonesSendTheirAttributionTokenAndOtherLevelsNothing) {
     for (int level = 1; level <= 21; ++level) AppEventTracker::PushEvent_LevelMilestone(level);
     std::vector<std::string> tokens;
     for (const auto& r : attribution().records()) tokens.push_back(r.event.token);
@@ -214,7 +214,7 @@ TEST_F(TrackerTest, level_milestones_send_their_attribution_token_and_other_leve
     EXPECT_EQ(AppEventTracker::LevelMilestoneTokens().at(12), "lvl012");
 }
 
-TEST_F(TrackerTest, an_empty_attribution_token_is_reported_and_not_sent) {
+TEST_F(TrackerTest, AnEmptyAttributionTokenIsReportedAndNotSent) {
     engine::LogCapture log;
     AppEventTracker::PushAttributionEvent("");
     EXPECT_TRUE(attribution().records().empty());

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(AdManagerTest, the_gate_stays_closed_for_the_interval_after_the_first_frame) {
+TEST_F(AdManagerTest, TheGateStaysClosedForTheIntervalAfterTheFirstFrame) {
     AdManager& ads = StartAds();  // its first frame was the world's first
     EXPECT_FALSE(ads.doneAdsInterval);
     t.RunFor(29.5 - now());
@@ -43,7 +43,7 @@ TEST_F(AdManagerTest, the_gate_stays_closed_for_the_interval_after_the_first_fra
     EXPECT_TRUE(ads.doneAdsInterval);
 }
 
-TEST_F(AdManagerTest, a_request_ten_seconds_after_start_runs_only_the_closed_action) {
+TEST_F(AdManagerTest, ARequestTenSecondsAfterStartRunsOnlyTheClosedAction) {
     AdManager& ads = StartAds();
     t.RunFor(10.0);
     ads.ShowInterstitialAd(Note("closed"), Note("succeeded"), Note("failed"));
@@ -54,7 +54,7 @@ TEST_F(AdManagerTest, a_request_ten_seconds_after_start_runs_only_the_closed_act
     EXPECT_EQ(profile().fullAdsCount, 0);
 }
 
-TEST_F(AdManagerTest, a_shown_interstitial_reports_displayed_then_closed_and_closes_the_gate_again) {
+TEST_F(AdManagerTest, AShownInterstitialReportsDisplayedThenClosedAndClosesTheGateAgain) {
     RemoteConfigControl::interstitialAds_Interval = 2;
     AdManager& ads = StartAds();
     WaitForInterstitial(ads);
@@ -70,7 +70,7 @@ TEST_F(AdManagerTest, a_shown_interstitial_reports_displayed_then_closed_and_clo
     EXPECT_TRUE(ads.doneAdsInterval);
 }
 
-TEST_F(AdManagerTest, with_the_gate_open_and_nothing_loaded_failed_then_closed_run_and_the_gate_stays_open) {
+TEST_F(AdManagerTest, WithTheGateOpenAndNothingLoadedFailedThenClosedRunAndTheGateStaysOpen) {
     RemoteConfigControl::interstitialAds_Interval = 1;
     AdManager& ads = AdManager::Instance();
     sim().ForceNextLoadToFail(AdFormat::Interstitial);
@@ -82,7 +82,7 @@ TEST_F(AdManagerTest, with_the_gate_open_and_nothing_loaded_failed_then_closed_r
     EXPECT_TRUE(ads.doneAdsInterval);
 }
 
-TEST_F(AdManagerTest, a_display_failure_runs_failed_then_closed_restarts_the_interval_and_reloads) {
+TEST_F(AdManagerTest, ADisplayFailureRunsFailedThenClosedRestartsTheIntervalAndReloads) {
     RemoteConfigControl::interstitialAds_Interval = 1;
     AdManager& ads = StartAds();
     WaitForInterstitial(ads);
@@ -96,7 +96,7 @@ TEST_F(AdManagerTest, a_display_failure_runs_failed_then_closed_restarts_the_int
     EXPECT_EQ(profile().fullAdsCount, 0) << "only closed interstitials are counted";
 }
 
-TEST_F(AdManagerTest, a_closed_action_is_required) {
+TEST_F(AdManagerTest, AClosedActionIsRequired) {
     engine::LogCapture log;
     AdManager& ads = StartAds();
     t.RunFor(31.0);
@@ -106,7 +106,7 @@ TEST_F(AdManagerTest, a_closed_action_is_required) {
     EXPECT_TRUE(log.Contains("give a closed action"));
 }
 
-TEST_F(AdManagerTest, interval_waits_are_neither_cancelled_nor_merged) {
+TEST_F(AdManagerTest, IntervalWaitsAreNeitherCancelledNorMerged) {
     RemoteConfigControl::interstitialAds_Interval = 30;
     AdManager& ads = StartAds();
     t.RunFor(31.0);
@@ -134,7 +134,7 @@ TEST_F(AdManagerTest, interval_waits_are_neither_cancelled_nor_merged) {
     EXPECT_EQ(calls, (std::vector<std::string>{"reward", "reward"}));
 }
 
-TEST_F(AdManagerTest, a_reward_arrives_a_quarter_second_later_is_counted_and_an_early_close_pays_nothing) {
+TEST_F(AdManagerTest, ARewardArrivesAQuarterSecondLaterIsCountedAndAnEarlyClosePaysNothing) {
     AddTracker();
     AdManager& ads = StartAds();
     double rewardAt = -1, deliveredAt = -1;
@@ -161,7 +161,7 @@ TEST_F(AdManagerTest, a_reward_arrives_a_quarter_second_later_is_counted_and_an_
         << "a closed rewarded ad is replaced";
 }
 
-TEST_F(AdManagerTest, no_rewarded_ad_ready_runs_the_failed_action_at_once) {
+TEST_F(AdManagerTest, NoRewardedAdReadyRunsTheFailedActionAtOnce) {
     AdManager& ads = AdManager::Instance();
     sim().ForceNextLoadToFail(AdFormat::Rewarded);
     t.RunFor(1.0);
@@ -169,7 +169,7 @@ TEST_F(AdManagerTest, no_rewarded_ad_ready_runs_the_failed_action_at_once) {
     EXPECT_EQ(calls, std::vector<std::string>{"failed"});
 }
 
-TEST_F(AdManagerTest, failed_loads_are_retried_after_2_4_8_16_32_64_and_64_seconds) {
+TEST_F(AdManagerTest, FailedLoadsAreRetriedAfter248163264And64Seconds) {
     for (int i = 0; i < 7; ++i) sim().ForceNextLoadToFail(AdFormat::Interstitial);
     AdManager& ads = AdManager::Instance();
     std::vector<double> failedAt, requestedAt;
@@ -204,7 +204,7 @@ struct CountCase {
 };
 class InterstitialCount : public AdManagerTest, public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(InterstitialCount, a_closed_interstitial_sends_the_counting_events_of_its_number) {
+TEST_P(InterstitialCount, AClosedInterstitialSendsTheCountingEventsOfItsNumber) {
     const CountCase& c = GetParam();
     RemoteConfigControl::interstitialAds_Interval = 1;
     AddTracker();
@@ -241,7 +241,7 @@ AdInfo Impression(double revenue) {
             .networkName = "Sim Network B", .placement = ""};
 }
 
-TEST_F(AdManagerTest, revenue_accumulates_to_the_threshold_then_starts_again_from_zero) {
+TEST_F(AdManagerTest, RevenueAccumulatesToTheThresholdThenStartsAgainFromZero) {
     AdManager& ads = AdManager::Instance();
     auto& store = engine::store::DefaultStore();
     for (int i = 0; i < 2; ++i) ads.OnAdRevenuePaidEvent(Impression(0.004));
@@ -263,7 +263,7 @@ TEST_F(AdManagerTest, revenue_accumulates_to_the_threshold_then_starts_again_fro
     EXPECT_EQ(analytics().CountEvents("paid_ad_impression"), 3);
 }
 
-TEST_F(AdManagerTest, a_threshold_of_zero_or_below_reports_every_impression_with_its_own_revenue) {
+TEST_F(AdManagerTest, AThresholdOfZeroOrBelowReportsEveryImpressionWithItsOwnRevenue) {
     AdManager& ads = AdManager::Instance();
     for (float threshold : {0.0f, -1.0f}) {
         RemoteConfigControl::Instance().taichi_Threshold = threshold;
@@ -278,7 +278,7 @@ TEST_F(AdManagerTest, a_threshold_of_zero_or_below_reports_every_impression_with
     }
 }
 
-TEST_F(AdManagerTest, a_paid_impression_sends_its_six_parameters_and_the_attribution_record) {
+TEST_F(AdManagerTest, APaidImpressionSendsItsSixParametersAndTheAttributionRecord) {
     AdManager& ads = StartAds();
     double paid = -1;
     sim().onInterstitialRevenuePaid.Add([&](const std::string&, const AdInfo& info) { paid = info.revenue; });
@@ -308,7 +308,7 @@ TEST_F(AdManagerTest, a_paid_impression_sends_its_six_parameters_and_the_attribu
 
 class Banner : public AdManagerTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Banner, comes_a_second_after_the_service_unless_ads_were_removed) {
+TEST_P(Banner, ComesASecondAfterTheServiceUnlessAdsWereRemoved) {
     const bool removed = GetParam();
     profile().removedAds = removed;
     AdManager& ads = AdManager::Instance();
@@ -329,7 +329,7 @@ TEST_P(Banner, comes_a_second_after_the_service_unless_ads_were_removed) {
 
 INSTANTIATE_TEST_SUITE_P(RemovedAds, Banner, ::testing::Bool());
 
-TEST_F(AdManagerTest, the_sdk_key_reaches_the_service_but_never_the_log_whole) {
+TEST_F(AdManagerTest, TheSdkKeyReachesTheServiceButNeverTheLogWhole) {
     engine::LogCapture log;
     StartAds();
     const std::string key = settings.GetString("adServiceKey");

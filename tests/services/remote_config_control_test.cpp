@@ -20,7 +20,7 @@ struct RateCase {
 };
 class RateLevels : public ::testing::TestWithParam<RateCase> {};
 
-TEST_P(RateLevels, parse_into_the_list_or_fall_back_to_3_10_20) {
+TEST_P(RateLevels, ParseIntoTheListOrFallBackTo31020) {
     RemoteConfigControl::levelRateData = GetParam().text;
     RemoteConfigControl::rateLevels = {99};
     RemoteConfigControl::ParseRateLevelData();
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(RemoteConfigTest, before_the_first_fetch_the_built_in_values_hold) {
+TEST_F(RemoteConfigTest, BeforeTheFirstFetchTheBuiltInValuesHold) {
     RemoteConfigControl& rc = RemoteConfigControl::Instance();
     ExpectBuiltInValues(rc);
     rc.InitializeServices();
@@ -76,7 +76,7 @@ TEST_F(RemoteConfigTest, before_the_first_fetch_the_built_in_values_hold) {
     EXPECT_FLOAT_EQ(static_cast<float>(remote().GetValue(StoreKeys::taichi_Threshold).DoubleValue()), 0.01f);
 }
 
-TEST_F(RemoteConfigTest, a_successful_fetch_replaces_all_four_values_and_writes_three_to_the_store) {
+TEST_F(RemoteConfigTest, ASuccessfulFetchReplacesAllFourValuesAndWritesThreeToTheStore) {
     engine::LogCapture log;
     int done = 0;
     RemoteConfigControl& rc = Fetch(done);
@@ -102,7 +102,7 @@ TEST_F(RemoteConfigTest, a_successful_fetch_replaces_all_four_values_and_writes_
                              engine::platform::FormatWallTime(remote().info().fetchTime) + ")."));
 }
 
-TEST_F(RemoteConfigTest, a_fetched_value_outside_its_range_falls_back_to_its_default_with_a_warning) {
+TEST_F(RemoteConfigTest, AFetchedValueOutsideItsRangeFallsBackToItsDefaultWithAWarning) {
     std::ofstream(dataDir / "remote_config.json")
         << R"({"interstitialAds_Interval": -5, "interstitialAds_MinLevel": 9223372036854775807, "taichi_Threshold": 1e300})";
     engine::LogCapture log;
@@ -133,7 +133,7 @@ struct FailedFetchCase {
 };
 class FailedFetch : public RemoteConfigTest, public ::testing::WithParamInterface<FailedFetchCase> {};
 
-TEST_P(FailedFetch, logs_its_outcome_changes_nothing_and_still_runs_OnFetchDone) {
+TEST_P(FailedFetch, LogsItsOutcomeChangesNothingAndStillRunsOnFetchDone) {
     engine::LogCapture log;
     remote().ScriptNextFetch(GetParam().outcome);
     int done = 0;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, FailedFetch,
                          ::testing::Values(FailedFetchCase{FetchOutcome::Failure, "Fetch failed for unknown reason"},
                                            FailedFetchCase{FetchOutcome::Pending, "Latest Fetch call still pending."}));
 
-TEST_F(RemoteConfigTest, a_throttled_fetch_logs_when_the_throttle_ends) {
+TEST_F(RemoteConfigTest, AThrottledFetchLogsWhenTheThrottleEnds) {
     engine::LogCapture log;
     remote().ScriptNextFetch(FetchOutcome::Throttled);
     int done = 0;
@@ -160,7 +160,7 @@ TEST_F(RemoteConfigTest, a_throttled_fetch_logs_when_the_throttle_ends) {
     EXPECT_TRUE(log.Contains("Fetch throttled until " + engine::platform::FormatWallTime(end)));
 }
 
-TEST_F(RemoteConfigTest, cached_values_are_restored_only_by_LoadCachedData) {
+TEST_F(RemoteConfigTest, CachedValuesAreRestoredOnlyByLoadCachedData) {
     auto& store = engine::store::DefaultStore();
     store.SetInt(StoreKeys::interstitialAds_Interval, 12);
     store.SetInt(StoreKeys::interstitialAds_MinLevel, 5);
