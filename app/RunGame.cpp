@@ -12,7 +12,6 @@
 #include "bot/MatchPlayer.h"
 #include "bot/AutoplayBot.h"
 #include "RunOptions.h"
-#include "core/RunReport.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -28,6 +27,7 @@
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
+#include "report/RunReport.h"
 #include "trace/MatchTrace.h"
 
 namespace {

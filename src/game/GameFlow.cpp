@@ -19,7 +19,7 @@
 #include "control/HiderPlayerController.h"
 #include "control/SeekerAIController.h"
 #include "control/SeekerPlayerControler.h"
-#include "core/RunReport.h"
+#include "report/RunReport.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/Log.h"

@@ -24,7 +24,7 @@
 //     OnReplay, OnNext, OnSkip, OnReplayLevelWithBooster.
 //   - Run support: autoStartMode picks the role on each start screen without a click;
 //     OnMatchEnd is raised when a match is decided; the run-report events level_loaded,
-//     match_start, caught, released, coins and match_end are emitted (core/RunReport.h).
+//     match_start, caught, released, coins and match_end are emitted (report/RunReport.h).
 // What it does not: move characters (the controllers do), draw screens (src/ui), decide
 //   catches (Seeker), save the profile (SerializeEventHandler).
 //
