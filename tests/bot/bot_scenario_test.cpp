@@ -112,7 +112,7 @@ TEST_P(BotAcrossSeeds, whole_matches_end_and_both_results_occur_across_seeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoles, BotAcrossSeeds, ::testing::Values(GameMode::Hide, GameMode::Seek),
-                         [](const auto& info) { return std::string(ModeName(info.param)); });
+                         [](const auto& test) { return std::string(ModeName(test.param)); });
 
 // --- It follows the player from match to match -------------------------------------------
 
