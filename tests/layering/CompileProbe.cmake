@@ -2,9 +2,10 @@
 # roots of one engine target (the list in INCLUDES, joined with "|") and expects
 #  - a file including an engine header to compile (so the flags themselves are sound), and
 #  - a file including each header of GAME_HEADERS (joined with "|") to fail because that
-#    header is not found.
-# Run by ctest: cmake -DCXX=... -DINCLUDES=... -DGAME_HEADERS=... -DWORK=<dir> -P CompileProbe.cmake
-foreach(var CXX INCLUDES GAME_HEADERS WORK)
+#    header is not found, although it exists under SOURCE/src (so the refusal means something).
+# Run by ctest: cmake -DCXX=... -DINCLUDES=... -DGAME_HEADERS=... -DSOURCE=<root> -DWORK=<dir>
+#               -P CompileProbe.cmake
+foreach(var CXX INCLUDES GAME_HEADERS SOURCE WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CompileProbe: -D${var}=... is missing")
   endif()
@@ -32,6 +33,9 @@ endif()
 
 set(index 0)
 foreach(header IN LISTS game_headers)
+  if(NOT EXISTS ${SOURCE}/src/${header} AND NOT EXISTS ${SOURCE}/${header})
+    message(FATAL_ERROR "the probe's game header \"${header}\" is gone from src/: name one that exists")
+  endif()
   math(EXPR index "${index} + 1")
   probe(game_header_${index} "#include \"engine/core/Log.h\"\n#include \"${header}\"\n" result log)
   if(result EQUAL 0)
