@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameMode.h"
-#include "core/RunReport.h"
+#include "report/RunReport.h"
 #include "game/GameFlow.h"
 
 void AttachGameFlowReport(GameFlow& flow) {

@@ -14,7 +14,6 @@
 #include "RunOptions.h"
 #include "bot/AutoplayBot.h"
 #include "bot/MatchPlayer.h"
-#include "core/RunReport.h"
 #include "engine/audio/WavFile.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -29,6 +28,7 @@
 #include "loop2/states/LevelScenes.h"
 #include "paint/PaintDemoScene.h"
 #include "profile/SerializeEventHandler.h"
+#include "report/RunReport.h"
 #include "scene/GameScene.h"
 #include "trace/MatchTrace.h"
 

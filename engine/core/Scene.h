@@ -2,13 +2,18 @@
 // Scene: a set of scene objects loaded together. A world holds one or more scenes (scenes
 // can be loaded in addition to others and unloaded) plus a persistent scene for objects that
 // survive scene changes.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The objects are held by value-owning pointers whose destructor the inline constructor
+// needs, so SceneObject must be complete here.
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
-class SceneObject;
 class World;
 
 class Scene {

@@ -22,13 +22,14 @@
 // What it does not: no phone services here (ads, remote configuration, analytics live beside
 // it in their own files), no drawing (engine/render), no input state (engine/input).
 //
-// How app/main.cpp uses it (windowed):
+// How app/RunGame.cpp uses it (windowed):
 //   std::string err;
 //   std::string content = FindContentDirectory(&err);              if (content.empty()) -> print err, exit 2
 //   auto settings = Settings::Load(content + "/settings.json", &err);  if (!settings) -> print err, exit 2
 //   std::string data = DataDirectory(dataDirFlag, &err);           if (data.empty()) -> print err, exit 2
+//   std::unique_ptr<Window> window;   // declared first: it outlives the world, whose renderer frees GL objects
 //   engine::World world({.seed = seed});
-//   auto window = Window::Create({.title = "Hide and Seek"}, &err); if (!window) -> print err, exit 1
+//   window = Window::Create({.title = "Hide and Seek"}, &err);      if (!window) -> print err, exit 1
 //   auto& app = Application::Of(world);  app.SetSettings(*settings);
 //   PlatformSystem::Of(world).Attach(window.get());   // Attach(nullptr) before the window goes
 //   engine::render::RenderSystem::Of(world).UseGL();  // the window's context is current

@@ -17,7 +17,7 @@ namespace engine::render {
 
 struct Image {
     Image() = default;
-    Image(int width, int height) { Resize(width, height); }
+    Image(int w, int h) { Resize(w, h); }
 
     int width = 0;
     int height = 0;

@@ -39,7 +39,7 @@ enum class MeshTopology : uint8_t { Triangles, Lines };
 class Mesh {
 public:
     Mesh() = default;
-    explicit Mesh(std::string name) : name(std::move(name)) {}
+    explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
     ~Mesh();
     // A copy has its own GPU buffers.
     Mesh(const Mesh& other);

@@ -84,12 +84,12 @@ Bounds MeshRenderer::worldBounds() const {
     return local.Transformed(transform().localToWorldMatrix());
 }
 
-const Bounds& MeshRenderer::WorldBoundsOf(const Mesh& mesh) const {
+const Bounds& MeshRenderer::WorldBoundsOf(const Mesh& shape) const {
     BoundsCache& c = boundsCache_;
-    const Bounds& local = mesh.bounds();
+    const Bounds& local = shape.bounds();
     const unsigned version = transform().version();
-    if (c.mesh != &mesh || c.version != version || c.local.center != local.center || c.local.extents != local.extents) {
-        c.mesh = &mesh;
+    if (c.mesh != &shape || c.version != version || c.local.center != local.center || c.local.extents != local.extents) {
+        c.mesh = &shape;
         c.version = version;
         c.local = local;
         c.world = local.Transformed(transform().localToWorldMatrix());

@@ -51,7 +51,7 @@ public:
     Bounds worldBounds() const;
     // World bounds of the given mesh under this renderer's transform, kept while the
     // transform's version and the mesh's bounds stay the same (each camera asks every frame).
-    const Bounds& WorldBoundsOf(const Mesh& mesh) const;
+    const Bounds& WorldBoundsOf(const Mesh& shape) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,7 +3,7 @@
 // element's world and targets the element's scene object (KillTweensOf(object) stops it, and
 // it ends by itself when the object is destroyed); the default ease is the tween engine's.
 //
-//   auto& rt = panel.GetComponent<RectTransform>();
+//   auto* rt = panel.GetComponent<RectTransform>();
 //   AnchorPos(*rt, {0, 200}, 0.2f).SetEase(tween::Ease::OutQuad);
 //   Fade(group, 1.0f, 0.5f);
 //   FillAmount(bar, 1.0f, 0.35f).SetEase(tween::Ease::InOutQuad);

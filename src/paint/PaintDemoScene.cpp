@@ -112,8 +112,8 @@ void BuildPaintDemoScene(World& world, const std::string& dataDirectory) {
     hint.rectTransform().SetSize({1040, 60});
 
     SceneObject& saverObj = world.CreateObject("ScreenSaver");
-    saverObj.AddComponentWith<SaveRenderTexture>([&](SaveRenderTexture& s) {
-        s.camera = cam;
-        s.dataDirectory = dataDirectory;
+    saverObj.AddComponentWith<SaveRenderTexture>([&](SaveRenderTexture& saver) {
+        saver.camera = cam;
+        saver.dataDirectory = dataDirectory;
     });
 }

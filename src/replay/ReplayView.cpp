@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/RunReport.h"
 #include "engine/core/World.h"
 #include "engine/ui/ui.h"
 #include "game/GameFlow.h"
 #include "replay/ReplayRecorder.h"
+#include "report/RunReport.h"
 #include "ui/LoseView.h"
 #include "ui/ScreenKit.h"
 

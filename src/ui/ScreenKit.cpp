@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/RunReport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "report/RunReport.h"
 
 namespace screenkit {
 

@@ -14,7 +14,7 @@ using namespace engine::render;
 
 TEST(DemoScene, DrawsAnArenaWithBothCharactersOnScreen) {
     OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     World world;
     ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);

@@ -81,7 +81,7 @@ TEST_P(SpeedBoostTest, ABoostShorterThanItsSlowdownStartsSlowingInTheNextFrame) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpeedBoostTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Seeker" : "Hider"; });
+                         [](const auto& test) { return test.param ? "Seeker" : "Hider"; });
 
 TEST_F(PlayTest, OverlappingSpeedBoostsEachReturnToTheMultiplierTheyFound) {
     Hider& h = AddHider(Vec3(0.0f), true);

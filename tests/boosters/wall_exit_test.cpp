@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Outward, EdgeTest,
                                            EdgeCase{"hider_south", false, {0, 0, -1}},
                                            EdgeCase{"seeker_north", true, {0, 0, 1}},
                                            EdgeCase{"seeker_west", true, {-1, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ExitCase {
     const char* name;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, ExitTest,
                          ::testing::Values(ExitCase{"near_west_facing_east", -0.2f, 90.0f, -1.0f},
                                            ExitCase{"near_east_facing_west", 0.25f, 270.0f, 1.0f},
                                            ExitCase{"near_east_facing_east", 0.3f, 90.0f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlayTest, ARunThatEndsInTheOpenLeavesTheCharacterWhereItIs) {
     AddLevel(ThickWallLevel());

@@ -112,7 +112,7 @@ TEST_P(BotAcrossSeeds, WholeMatchesEndAndBothResultsOccurAcrossSeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoles, BotAcrossSeeds, ::testing::Values(GameMode::Hide, GameMode::Seek),
-                         [](const auto& info) { return std::string(ModeName(info.param)); });
+                         [](const auto& test) { return std::string(ModeName(test.param)); });
 
 // --- It follows the player from match to match -------------------------------------------
 

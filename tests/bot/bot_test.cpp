@@ -35,6 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SightCase{"Behind", {0, 0, -2}, false, false},
                       SightCase{"BehindAWall", {0, 0, 5}, true, false},
                       SightCase{"InFrontOfTheWall", {0, 0, 2}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CameraFollowTest,
                                            FollowCase{"ThirtyFramesASecondCoverOneThird", 1.0f / 30.0f, 1.0f / 3.0f},
                                            FollowCase{"ATenthOfASecondJumpsThere", 0.1f, 1.0f},
                                            FollowCase{"LongerFramesJumpThereToo", 0.25f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CameraFollow, ADisabledFollowOrAMissingTargetLeavesTheCameraWhereItIs) {
     TestWorld t;

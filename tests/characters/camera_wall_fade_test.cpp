@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"beside_the_character", {1.2f, 0, 0}, {0.5f, 1.2f, 4}, "Wall", false},
                       WallCase{"far_in_front_below_the_sight_line", {0, 0, -3}, {4, 1.2f, 0.5f}, "Wall", false},
                       WallCase{"not_a_wall", {0, 0, -0.6f}, {4, 1.2f, 0.5f}, "Floor", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WallFadeFixture, AWallComesBackWithItsOwnMaterialsWhenTheCharacterLeaves) {
     player.transform().SetPosition({0, 0, 0});

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         h.state = Hider::State::Move;
                                         h.GetCaught();
                                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CharacterTest, AHiderCaughtByAReleaseHandlerLaterInTheListIsReleasedInTheSamePass) {
     Hider& rescuer = AddHider({0, 0, 0});
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RescuerTest,
                                            RescuerCase{"NotStarted", false, true, Hider::State::Idle, false},
                                            RescuerCase{"NotAllowed", true, false, Hider::State::Idle, false},
                                            RescuerCase{"ItselfCaught", true, true, Hider::State::Caught, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CharacterTest, AfterStopGameAHiderNoLongerRescues) {
     Hider& rescuer = AddHider({0, 0, 0});
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"NothingBelowKeepsWater", {30, 0, 0}, false, false},
                       ProbeCase{"GroundDeeperThanHalfAUnitIsNotFound", {0, 0.6f, 0}, false, false},
                       ProbeCase{"StandingHalfAUnitInWaterFindsIt", {10, -0.4f, 0}, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GroundProbeTest, AWallBelowCountsAsLand) {
     AddBox("Wall", {20, -0.5f, 0}, {2, 1, 2});

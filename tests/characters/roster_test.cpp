@@ -34,10 +34,10 @@ TEST_F(CharacterTest, SpawnCreatesSixHidersThenTheSeekerOfTheProfilesSkins) {
         created.push_back(&h->gameObject());
     }
     created.push_back(&roster->seeker->gameObject());
-    std::vector<engine::SceneObject*> characters;
+    std::vector<engine::SceneObject*> found;
     for (auto* root : t.world.activeScene().roots())
-        if (root->GetComponent<Character>()) characters.push_back(root);
-    EXPECT_EQ(characters, created);  // creation order: six hiders, then the seeker
+        if (root->GetComponent<Character>()) found.push_back(root);
+    EXPECT_EQ(found, created);  // creation order: six hiders, then the seeker
 }
 
 TEST_F(CharacterTest, SpawnUsesTheStartingSkinsWhenTheProfileSelectedNone) {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatchCase{"InvisibleHiderIsNotCaught", {0, 0, 1}, nullptr, false, Hider::State::Move, false},
         CatchCase{"CaughtHiderIsNotCaughtAgain", {0, 0, 1}, nullptr, true, Hider::State::Caught, false},
         CatchCase{"WonHiderCanBeCaught", {0, 0, 1}, nullptr, true, Hider::State::Win, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CharacterTest, TheCatchTestFollowsTheSeekersFacing) {
     Seeker& seeker = AddSeeker({0, 0, 0}, 90.0f);  // facing +X
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeekerHearTest,
                                            HearCase{"MovingAtHearDistance", 5.0f, Hider::State::Move, false},
                                            HearCase{"Caged", 1.0f, Hider::State::Caught, false},
                                            HearCase{"Won", 1.0f, Hider::State::Win, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CharacterTest, AnInvisibleHiderCanStillBeHeard) {
     Seeker& seeker = AddSeeker();

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HearTurnCase{"AcrossNorthFromTheEastSide", 10.0f, {-std::sin(0.1745329f), 0, std::cos(0.1745329f)}, -20.0f},
                       HearTurnCase{"NegativeHeadingIsWrapped", -90.0f, {0, 0, -1}, -90.0f},
                       HearTurnCase{"SouthWestFromSouthEast", 135.0f, {-1, 0, -1}, 90.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AITest, HearingTakesTheFirstAudibleHiderInListOrderAndTurnsToFaceIt) {
     BuildLevel(RowOfPoints());

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CatchPassEdges,
                          ::testing::Combine(::testing::Values(Driver::SeekerItself, Driver::PlayerController,
                                                               Driver::AIController),
                                             ::testing::ValuesIn(kEdges)),
-                         [](const auto& info) {
-                             return DriverName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return DriverName(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name;
                          });
 
 class CatchPassList : public CatchPassFixture, public ::testing::WithParamInterface<Driver> {};
@@ -149,6 +149,6 @@ TEST_P(CatchPassList, AStoppedSeekerCatchesNobody) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CatchPassList,
                          ::testing::Values(Driver::SeekerItself, Driver::PlayerController, Driver::AIController),
-                         [](const auto& info) { return DriverName(info.param); });
+                         [](const auto& test) { return DriverName(test.param); });
 
 }  // namespace

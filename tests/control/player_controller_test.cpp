@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             StickCase{"DeflectionAboveTheCapActsAsTheCap", {true, 0.0f, -10.0f}, 0.5f, true, 3.5f * 0.5f * 3.25f},
             StickCase{"CapAppliesToTheMagnitudeNotEachAxis", {true, 3.0f, 3.0f}, 0.5f, true, 3.5f * 0.5f * 3.25f},
             StickCase{"BoosterMultiplierRaisesPartialDeflections", {true, 1.0f, 0.0f}, 2.25f, true, 2.25f * 3.25f})),
-    [](const auto& info) { return KindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+    [](const auto& test) { return KindName(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name; });
 
 // --- The ramp over several frames and its frame-rate dependence ---------------------------
 
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(RampCase{"SixtyFps", 1.0f / 60.0f, 12},
                                          RampCase{"TwentyFpsClosesTheWholeGap", 1.0f / 20.0f, 3},
                                          RampCase{"TenFpsIsClampedToTheWholeGap", 0.1f, 3})),
-    [](const auto& info) { return KindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+    [](const auto& test) { return KindName(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name; });
 
 // --- Release, heading, stop ---------------------------------------------------------------
 
@@ -233,7 +233,7 @@ TEST_P(BothKinds, TheSpeedMultiplierSetsTheAnimationSpeedOnlyWhenItChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothControllers, BothKinds, ::testing::Values(Kind::Hider, Kind::Seeker),
-                         [](const auto& info) { return KindName(info.param); });
+                         [](const auto& test) { return KindName(test.param); });
 
 // --- The caught player hider --------------------------------------------------------------
 

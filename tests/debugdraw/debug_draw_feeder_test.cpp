@@ -75,7 +75,7 @@ TEST_P(DebugDrawFeederModes, OnItDrawsCollidersNavigationCatchGeometryAndALabelP
 
 INSTANTIATE_TEST_SUITE_P(Modes, DebugDrawFeederModes,
                          ::testing::Values(ModeCase{GameMode::Hide, 5, 1}, ModeCase{GameMode::Seek, 6, 0}),
-                         [](const auto& info) { return std::string(info.param.mode == GameMode::Seek ? "seek" : "hide"); });
+                         [](const auto& test) { return std::string(test.param.mode == GameMode::Seek ? "seek" : "hide"); });
 
 TEST_F(DebugDrawFeederTest, TheCatchWedgeIsTheCatchTestsRangeAndAngle) {
     draw.enabled = true;

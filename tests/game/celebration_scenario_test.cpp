@@ -67,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                               [](GameFlowTest& g) {
                                   for (int i = 0; i < 6; ++i) g.hider(i).GetCaught();
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

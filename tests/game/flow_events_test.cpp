@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"coins 2 balance 2", "caught 0", "coins 5 balance 7", "caught 1", "coins 5 balance 12", "caught 2",
                     "coins 5 balance 17", "caught 3", "coins 5 balance 22", "caught 4", "coins 5 balance 27", "caught 5",
                     "coins 5 balance 32", "end seek win caught 6 coins 32"}}),
-    [](const ::testing::TestParamInfo<EventsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EventsCase>& test) { return std::string(test.param.name); });
 
 // The next level is placed 40 units on and told with its new place; a replay stays in place.
 TEST_F(GameFlowTest, LevelLoadsTellTheLevelTemplateAndPlace) {

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     e.Catch(4);
                 },
                 true, false, 2, 10, Seeker::State::Lose}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndCase>& test) { return std::string(test.param.name); });
 
 TEST_F(GameFlowTest, HideTimeOutComes3565SecondsAfterTheStartButton) {
     BuildAndLoad();

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.boosterButtons[s.offeredBooster()]->GetComponent<engine::ui::Button>()->onClick.Invoke();
                   },
                   Ad::Rewarded, 0, Placed::Unchanged, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Interstitials and the minimum level --------------------------------------------------
 

@@ -36,7 +36,7 @@ class LevelRender : public ::testing::TestWithParam<Shot> {};
 TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
     const Shot shot = GetParam();
     OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     LevelLibrary levels;
     ASSERT_TRUE(levels.Load(content::ContentFolder::DefaultRoot()));
     const LevelDef& def = levels.def(shot.level);
@@ -103,6 +103,6 @@ TEST_P(LevelRender, ShowsABrightArenaFramedByItsWalls) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRender,
                          ::testing::Values(Shot{"level_01_from_above.png", 0, 62, 34}, Shot{"level_06_from_above.png", 5, 62, 36},
                                            Shot{"level_20_top_down.png", 19, 89, 44}),
-                         [](const auto& info) { return std::string(info.param.file).substr(0, 8) + std::to_string(info.index); });
+                         [](const auto& test) { return std::string(test.param.file).substr(0, 8) + std::to_string(test.index); });
 
 }  // namespace

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                        f.onA = [](ListenerFixture& g) { g.onA = nullptr; g.list.Remove(g.b); g.list.Add(g.b); };
                    },
                    {"A"}, {"A", "B"}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(OneListener, AddingTheOnlyLiveEntryAgainChangesNothing) {
     ListenerFixture f;

@@ -100,7 +100,7 @@ TEST_P(ReleaseAll, LeavesEveryInstanceInactiveAndUnderStorageWhenSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ReleaseAll, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("WithStorage") : std::string("WithoutStorage"); });
+                         [](const auto& test) { return test.param ? std::string("WithStorage") : std::string("WithoutStorage"); });
 
 TEST(ComponentPool, PutInstancesToPoolParksThemAsTheyAreAndHandsThemOutFirst) {
     PoolFixture f(1);

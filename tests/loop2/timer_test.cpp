@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondCase{"ManyFramesOneBoundary", 1900, {1950, 2000, 2050, 2900}, 1},
                       // 3 days of up-time: float seconds would round these 16 ms frames away.
                       SecondCase{"LongUpTimeKeepsFrames", 259200000 - 20, {259200000 - 4, 259200000 + 12}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Timer, TickThenSecondInAFrameAndPostTickAfterEveryUpdate) {
     TimerFixture f(900);

@@ -20,7 +20,7 @@ namespace {
 
 TEST(PaintDemoScene, ADragAcrossTheBallLeavesAStrokeOnItsTexture) {
     OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     World world;
     ASSERT_TRUE(gltest::UseGl(world, {540, 960}));
     auto& rs = RenderSystem::Of(world);

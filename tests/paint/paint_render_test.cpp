@@ -136,7 +136,7 @@ TEST_P(PaintStroke, LandsOnTheTexelsUnderTheBrushAndLeavesTheOthersAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Screens, PaintStroke,
                          ::testing::Values(ScreenCase{"Square", {128, 128}, {70, 60}}, ScreenCase{"Landscape", {256, 128}, {140, 50}},
                                            ScreenCase{"Portrait", {128, 256}, {60, 140}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PaintGl, ABrushPastTheScreenEdgePaintsOnlyTheOnScreenPartWithTheBrushLaidOverTheWholeRectangle) {
     // The quad reaches well past the screen, so texels beyond the right edge exist.

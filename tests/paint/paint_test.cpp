@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Pointers, BrushRectangle,
                                            BrushCase{"PastBottomLeft", {10, 5}, {-0.075f, -0.2f, 0.25f, 0.5f}, {0, 0, 0.175f, 0.3f}},
                                            BrushCase{"PastTopRight", {195, 90}, {0.85f, 0.65f, 0.25f, 0.5f}, {0.85f, 0.65f, 1, 1}},
                                            BrushCase{"OffScreen", {-100, 200}, {-0.625f, 1.75f, 0.25f, 0.5f}, {0, 1.75f, -0.375f, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A renderer with two material slots and a second renderer sharing its first material.
 class MaterialOverride : public ::testing::Test {

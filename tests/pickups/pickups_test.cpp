@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickupCase{"WallPassingForThePlayersSeeker", BoosterPickupType::IgnoreWall, true, true, true},
                       PickupCase{"SpeedIgnoresAComputerHider", BoosterPickupType::SpeedUp, false, false, false},
                       PickupCase{"WallPassingIgnoresAComputerSeeker", BoosterPickupType::IgnoreWall, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- teleport gates --------------------------------------------------------------------------
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"OddHalvesRoundUp", {1.5f / 255, 3.5f / 255, 1, 1}, 0.0f, 3.0f, {2, 4, 255, 255}},
         ColorCase{"ChannelsClamp", {-0.5f, 2.0f, 1, 1}, 0.0f, 3.0f, {0, 255, 255, 255}},
         ColorCase{"NoStickTimeIsTransparentAtOnce", {1, 1, 1, 1}, 0.0f, 0.0f, {255, 255, 255, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class FootprintTest : public PlayTest {
 protected:

@@ -66,7 +66,7 @@ public:
 };
 
 TEST_P(ReplayRender, TheReplayOfALossIsDrawnFromItsStartToTheCatch) {
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));
     platform::AdScreen& ads = shippedgl::UseShippedServicesWithAds(t.world);
@@ -128,8 +128,8 @@ TEST_P(ReplayRender, TheReplayOfALossIsDrawnFromItsStartToTheCatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ReplayRender, ::testing::Values(PhoneSize{540, 960}, PhoneSize{720, 1600}),
-                         [](const testing::TestParamInfo<PhoneSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<PhoneSize>& test) {
+                             return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
 }  // namespace

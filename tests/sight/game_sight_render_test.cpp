@@ -24,7 +24,7 @@ class GameSight : public ::testing::TestWithParam<GameMode> {};
 
 TEST_P(GameSight, ConeFollowsTheSeekerOnceTheClockRuns) {
     OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     TestWorld t;
     ASSERT_TRUE(gltest::UseGl(t.world, {540, 960}));
     auto& rs = RenderSystem::Of(t.world);
@@ -62,6 +62,6 @@ TEST_P(GameSight, ConeFollowsTheSeekerOnceTheClockRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameSight, ::testing::Values(GameMode::Hide, GameMode::Seek),
-                         [](const auto& info) { return info.param == GameMode::Seek ? "Seek" : "Hide"; });
+                         [](const auto& test) { return test.param == GameMode::Seek ? "Seek" : "Hide"; });
 
 }  // namespace

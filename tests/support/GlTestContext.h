@@ -6,17 +6,21 @@
 // SharedGlContextTest is a fixture base that makes one 64 x 64 context per test suite and
 // skips every test of the suite when there is none; put per-test set-up in SetUpWithGl().
 // UseGl switches a world's renderer to OpenGL and sets its drawable size, for ASSERT_TRUE.
+// GLTEST_REQUIRE_CONTEXT(gl) ends a test that has no context: a skip on a developer's machine
+// without a display driver, a failure under CI (the CI environment variable set), where a
+// render test that skipped would pass without having drawn anything.
 //
 //   class MyGl : public gltest::SharedGlContextTest {
 //       void SetUpWithGl() override { ASSERT_TRUE(gltest::UseGl(world, {64, 64})); }
 //       engine::World world;
 //   };
 //   engine::render::OffscreenGlContext gl(540, 960);   // or a context of a test's own
-//   if (!gl.ok()) GTEST_SKIP() << gl.error();
+//   GLTEST_REQUIRE_CONTEXT(gl);
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -25,6 +29,26 @@
 #include "engine/render/RenderSystem.h"
 
 namespace gltest {
+
+// Whether this run is a CI run: CI set to anything but "", "0" or "false".
+inline bool RunningUnderCi() {
+    const char* ci = std::getenv("CI");
+    if (!ci) return false;
+    const std::string value = ci;
+    return !value.empty() && value != "0" && value != "false";
+}
+
+// Ends the current test (a void function) when `context` (anything with ok() and error())
+// has no GL context: fails under CI, skips elsewhere.
+#define GLTEST_REQUIRE_CONTEXT(context)                                                      \
+    do {                                                                                     \
+        if (!(context).ok()) {                                                               \
+            if (::gltest::RunningUnderCi())                                                  \
+                GTEST_FAIL() << "no GL context under CI: " << (context).error();             \
+            else                                                                             \
+                GTEST_SKIP() << "no GL context: " << (context).error();                      \
+        }                                                                                    \
+    } while (false)
 
 // Makes `world` draw with OpenGL on a drawable of `size` pixels. Needs a current context;
 // fails (and leaves the size alone) when the renderer cannot switch.
@@ -56,7 +80,7 @@ protected:
     }
 
     void SetUp() final {
-        if (!context_->ok()) GTEST_SKIP() << "no GL context: " << context_->error();
+        GLTEST_REQUIRE_CONTEXT(*context_);
         SetUpWithGl();
     }
     // The test's own set-up; runs only with a context current.

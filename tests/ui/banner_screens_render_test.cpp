@@ -67,7 +67,7 @@ public:
 };
 
 TEST_P(BannerScreensRender, ScreensWithTheBannerAreDrawnAndTheBoughtSkinGreysTheBuyButton) {
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     const PhoneSize size = GetParam();
     ASSERT_TRUE(gltest::UseGl(t.world, {size.width, size.height}));
     platform::AdScreen& ads = shippedgl::UseShippedServicesWithAds(t.world);
@@ -130,8 +130,8 @@ TEST_P(BannerScreensRender, ScreensWithTheBannerAreDrawnAndTheBoughtSkinGreysThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BannerScreensRender, ::testing::Values(PhoneSize{540, 960}, PhoneSize{720, 1600}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
                          });
 
 }  // namespace

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"seconds_never_become_minutes", GameMode::Hide, 90, {{75.3f, "0:75", false, false}, {60.0f, "0:60", false, false}}},
         TimeCase{"starting_below_ten_does_not_cross", GameMode::Hide, 8, {{7.4f, "0:07", false, false}, {6.9f, "0:06", false, false}}},
         TimeCase{"time_out_shows_zero", GameMode::Seek, 30, {{11.0f, "0:11", false, false}, {0.0f, "0:00", true, true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlayViewTest, ANewMatchStartsWhiteAgainAfterARedEnding) {
     view->OnGameStart(GameMode::Seek, 30);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"all_six", GameMode::Hide, {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}},
                   {true, true, true, true, true, true}},
         CountCase{"beyond_the_icons_is_ignored", GameMode::Hide, {{7, true}}, {false, false, false, false, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlayViewTest, MinCaughtMarksTheSlotsBeyondTheCatchesNeeded) {
     struct Row {
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"left_side_scaled_along", {{0.5f, 0.5f}, {-0.7f, 1.1f}}, true, {-540, 480}, 138.3665f},
         PointerCase{"returning_hides_it", {{0.5f, 0.5f}, {1.5f, 0.5f}, {0.6f, 0.4f}}, false},
         PointerCase{"leaving_again_shows_it", {{0.5f, 0.5f}, {1.5f, 0.5f}, {0.6f, 0.4f}, {0.5f, 1.4f}}, true, {0, 960}, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlayViewTest, ANewMatchForgetsThatTheSeekerWasSeen) {
     view->OnGameStart(GameMode::Hide, 30);

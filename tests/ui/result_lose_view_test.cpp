@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"speed_up", [](LoseView& v) { v.SpeedUpButtonClicked(); }, &LoseView::OnSpeedUp},
                       RewardedCase{"ignore_wall", [](LoseView& v) { v.IgnoreWallButtonClicked(); }, &LoseView::OnIgnoreWall},
                       RewardedCase{"invisible", [](LoseView& v) { v.InvisibleButtonClicked(); }, &LoseView::OnInvisible}),
-    [](const auto& info) { return std::string(info.param.position); });
+    [](const auto& test) { return std::string(test.param.position); });
 
 TEST_F(LoseViewTest, ReplayAndNextRunAtOnceInsideTheInterstitialInterval) {
     int replays = 0, nexts = 0;

@@ -67,7 +67,7 @@ public:
 };
 
 TEST_F(ScreensRender, EveryScreenOfALevelIsDrawnAndReadable) {
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     ASSERT_TRUE(gltest::UseGl(t.world, {kWidth, kHeight}));
     const std::string content = content::ContentFolder::DefaultRoot().string();
     if (auto settings = platform::Settings::Load(content + "/settings.json"))

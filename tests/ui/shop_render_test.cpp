@@ -32,7 +32,7 @@ constexpr glm::ivec2 kPhone{720, 1480};
 class ShopAndDialogsRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        GLTEST_REQUIRE_CONTEXT(gl);
         t.world.MakeCurrent();
         ASSERT_TRUE(gltest::UseGl(t.world, kPhone));
         input::Input::Of(t.world).SetScreenSize(Vec2(kPhone));

@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, ShopPageSlide,
                          ::testing::Values(SlideCase{"to_the_seekers", {+1}, 1},
                                            SlideCase{"there_and_back", {+1, -1}, 0},
                                            SlideCase{"back_and_forth_mid_slide", {+1, -1, +1}, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Buying a skin plays its reward: the burst with its sound and a spin of the preview model;
 // a purchase that does not happen plays nothing.
@@ -328,6 +328,6 @@ TEST_P(ShopUnlockEffect, PlaysOnlyForASkinBought) {
 
 INSTANTIATE_TEST_SUITE_P(Purchases, ShopUnlockEffect,
                          ::testing::Values(UnlockCase{"bought", 100, true}, UnlockCase{"too_few_coins", 99, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

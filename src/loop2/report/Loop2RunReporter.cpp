@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/RunReport.h"
 #include "engine/core/World.h"
 #include "loop2/config/GameModel.h"
 #include "loop2/control/GameManager.h"
@@ -20,6 +19,7 @@
 #include "loop2/ui/GameView.h"
 #include "loop2/ui/MenuHud.h"
 #include "loop2/units/UnitView.h"
+#include "report/RunReport.h"
 
 using Game::States::GameState;
 

@@ -16,8 +16,8 @@ namespace {
 // Writes "<tag>.enter", "<tag>.exit" to a journal; optionally holds the graph still on entry
 // the way the second loop's behaviour nodes do.
 struct Journal : StateBehaviour {
-    Journal(std::string tag, std::vector<std::string>* out, bool holdOnEnter)
-        : tag(std::move(tag)), out(out), holdOnEnter(holdOnEnter) {}
+    Journal(std::string name, std::vector<std::string>* journal, bool hold)
+        : tag(std::move(name)), out(journal), holdOnEnter(hold) {}
     void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
         out->push_back(tag + ".enter");
         enteredHash = info.fullPathHash;

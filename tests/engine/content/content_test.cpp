@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CallerCheck", R"({"min":5,"max":2})",
                   [](JsonCursor r) { r["max"].Expect(r["max"].AsInt() >= r["min"].AsInt(), "expected at least /min"); },
                   "/max: expected at least /min"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ContentReader, CollectsEveryErrorOfAFileAndStillReadsTheGoodValues) {
     ContentReader reader(kFile);

@@ -73,26 +73,26 @@ TEST_P(NullCamera, WorldToViewportPlacesKnownPoints) {
         {{-5 * half * aspect, 5 * half, 20}, {0.375f, 0.625f, 20}},
     };
     for (const Case& c : cases) {
-        Vec3 world = t.position() + t.right() * c.local.x + t.up() * c.local.y + t.forward() * c.local.z;
-        Vec3 vp = cam->WorldToViewportPoint(world);
+        Vec3 point = t.position() + t.right() * c.local.x + t.up() * c.local.y + t.forward() * c.local.z;
+        Vec3 vp = cam->WorldToViewportPoint(point);
         EXPECT_NEAR(vp.x, c.viewport.x, 1e-4f);
         EXPECT_NEAR(vp.y, c.viewport.y, 1e-4f);
         EXPECT_NEAR(vp.z, c.viewport.z, 1e-3f);
-        Vec3 screen = cam->WorldToScreenPoint(world);
+        Vec3 screen = cam->WorldToScreenPoint(point);
         EXPECT_NEAR(screen.x, c.viewport.x * 540, 0.05f);
         EXPECT_NEAR(screen.y, c.viewport.y * 960, 0.05f);
         // The way back: the ray through the pixel passes the point; the point at that depth is it.
         Ray ray = cam->ScreenPointToRay(screen);
-        Vec3 toPoint = world - ray.origin;
+        Vec3 toPoint = point - ray.origin;
         EXPECT_LT(glm::length(toPoint - ray.direction * glm::dot(toPoint, ray.direction)), 1e-3f);
-        EXPECT_LT(glm::length(cam->ScreenToWorldPoint(screen) - world), 1e-3f);
+        EXPECT_LT(glm::length(cam->ScreenToWorldPoint(screen) - point), 1e-3f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, NullCamera,
                          ::testing::Values(Pose{"Identity", {0, 0, 0}, {0, 0, 0}}, Pose{"LookingDown", {0, 12, -10}, {55, 0, 0}},
                                            Pose{"Turned", {3, 4, -5}, {35, -120, 10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(NullCameraOrtho, OrthographicViewportIsLinearInWorldUnits) {
     World world;

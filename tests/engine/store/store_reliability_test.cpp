@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "damaged"},
                     BadFile{"OneByte", [](const auto& f) { WriteAll(f, "x"); }, "shorter than a database header"},
                     BadFile{"IndexMissingARow", MakeIndexMissingARow, "damaged SQLite database"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(DamagedStoreFile, IsKeptAsideByteForByteAndANewStoreStarts) {
     TempFolder folder;
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sqlite3_close(db);
                 },
                 "expected (key, type, value)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(BadStoreFile, GivesAnErrorNamingTheFileAndLeavesItByteForByte) {
     TempFolder folder;

@@ -33,7 +33,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Backends, EveryStore,
                          testing::Values(Backend{"Memory", [](const TempFolder&) { return std::make_unique<MemoryStore>(); }},
                                          Backend{"Sqlite", OpenSqlite}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(EveryStore, AbsentKeysGiveTheDefaults) {
     EXPECT_EQ(store->GetInt("music", 1), 1);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EaseCase{Ease::InQuart, 0.625f, 0.0390625f}, EaseCase{Ease::InExpo, 0.3125f, 0.0552427f},
                     EaseCase{Ease::OutExpo, 9.6875f, 8.2322f}, EaseCase{Ease::OutBack, 10.8770f, 8.1741f},
                     EaseCase{Ease::OutBounce, 7.65625f, 4.7265625f}, EaseCase{Ease::OutElastic, 10.15625f, 9.1161f}),
-    [](const auto& info) { return "Ease" + std::to_string(info.index); });
+    [](const auto& test) { return "Ease" + std::to_string(test.index); });
 
 TEST_F(TweenWorld, WithoutSetEaseATweenUsesOutQuad) {
     EXPECT_EQ(kDefaultEase, Ease::OutQuad);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"IncrementalThrice", 3, LoopType::Incremental, {{1.5f, 15.0f}, {2.75f, 27.5f}, {3.0f, 30.0f}}, false},
                     LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, {{10.5f, 5.0f}, {11.25f, 7.5f}, {12.0f, 0.0f}}, true},
                     LoopCase{"LongFrameCrossesLoops", 3, LoopType::Restart, {{2.5f, 5.0f}, {5.0f, 10.0f}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TweenWorld, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     bool started = false;

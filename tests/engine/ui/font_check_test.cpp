@@ -88,18 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                "run past its data"},
         Damage{"GlyphMadeOfItself",
                [](Bytes& b) {
-                   stbtt_fontinfo info;
-                   stbtt_InitFont(&info, b.data(), 0);
+                   stbtt_fontinfo font;
+                   stbtt_InitFont(&font, b.data(), 0);
                    const size_t g = GlyphOf(b, 0xC4);  // A with diaeresis: made of A and the dots
                    ASSERT_LT(static_cast<int16_t>(U16(b, g)), 0) << "expected a composite glyph";
-                   Put16(b, g + 12, uint16_t(stbtt_FindGlyphIndex(&info, 0xC4)));
+                   Put16(b, g + 12, uint16_t(stbtt_FindGlyphIndex(&font, 0xC4)));
                },
                "is made of itself"},
         Damage{"UnknownMapFormat", [](Bytes& b) { Put16(b, UnicodeMap(b), 2); }, "a format the reader does not know"},
         Damage{"MapGroupsBeyondTheTable", [](Bytes& b) { Put32(b, UnicodeMap(b) + 12, 0x00ffffff); },
                "map of format 12 runs past the table"},
         Damage{"LocationFormat", [](Bytes& b) { Put16(b, Table(b, "head") + 50, 7); }, "unknown glyph location format"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(DamagedFont, IsRefusedNamingWhatIsWrong) {
     Bytes font = PackagedFont();

@@ -203,7 +203,7 @@ class ScreenRender : public testing::TestWithParam<glm::ivec2> {};
 TEST_P(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
     const glm::ivec2 size = GetParam();
     render::OffscreenGlContext gl(size.x, size.y);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     World world;
     ASSERT_TRUE(gltest::UseGl(world, size));
     auto& rs = render::RenderSystem::Of(world);
@@ -296,4 +296,4 @@ TEST_P(ScreenRender, ATestScreenDrawsLabelsButtonsFillsAndTheJoystick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenRender, testing::Values(glm::ivec2(540, 960), glm::ivec2(720, 1600)),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         [](const auto& test) { return std::to_string(test.param.x) + "x" + std::to_string(test.param.y); });

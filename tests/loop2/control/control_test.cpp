@@ -96,7 +96,7 @@ TEST_P(UnitKill, RaisesUnitKilledBeforeTheUnitChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitKill, testing::Values(KillCase{"AnEnemyHider", false}, KillCase{"ThePlayersHider", true}),
-                         [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KillCase>& test) { return std::string(test.param.name); });
 
 class UnitRescue : public testing::TestWithParam<bool> {};
 
@@ -130,7 +130,7 @@ TEST_P(UnitRescue, GivesAFreshEnemyAndKeepsTheHidersVisibility) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitRescue, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Visible" : "Invisible"; });
+                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Visible" : "Invisible"; });
 
 TEST(GameManager, NeverRescuesThePlayersUnit) {
     LoopFixture f;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"EquallyFarSoundIsIgnored", false, {{10.0f, 5.0f}, {15.0f, 0.0f}}, {10.0f, 5.0f}},
                     SoundCase{"SoundAtTheOriginCountsAsNone", false, {{0.0f, 0.0f}, {300.0f, 0.0f}}, {300.0f, 0.0f}},
                     SoundCase{"VictimsHearNothing", true, {{12.0f, 0.0f}}, {0.0f, 0.0f}}),
-    [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SoundCase>& test) { return std::string(test.param.name); });
 
 // The player's unit at the origin facing +Z, stick held for one frame (1/60 s).
 struct StickCase {
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{"LongStickIsCappedAtFour", {0.0f, 6.0f}, 1.0f, 4.0f / 60.0f, 0.0f},
                     StickCase{"HalfwayTurnsAndCreeps", {1.0f, 1.0f}, 1.0f, std::sqrt(2.0f) * 0.5f / 60.0f,
                               45.0f * 2.0f * 10.0f / 60.0f}),
-    [](const testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StickCase>& test) { return std::string(test.param.name); });
 
 TEST(PlayerLiveState, AStickHeldOppositeTurnsFirstThenCreepsThenRunsAligned) {
     LoopFixture f;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HiderFlight,
                                          FleeCase{"SeekerClosingInNearby", 3.0f, 0.05f, true},
                                          FleeCase{"SeekerClosingInFarAway", 8.0f, 0.05f, false},
                                          FleeCase{"SeekerWalkingAway", 3.0f, -0.05f, false}),
-                         [](const testing::TestParamInfo<FleeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FleeCase>& test) { return std::string(test.param.name); });
 
 struct RotateCase {
     const char* name;
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateBy,
                                          RotateCase{"HalfTurnAt300", 180.0f, 300.0f, 0.6f},
                                          RotateCase{"QuarterTurnAt90", 90.0f, 90.0f, 1.0f},
                                          RotateCase{"NoTurnCompletesOnTheNextFrame", 0.0f, 300.0f, 1.0f / 60.0f}),
-                         [](const testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RotateCase>& test) { return std::string(test.param.name); });
 
 TEST(TimeNode, CompletesOnTheFirstFrameStrictlyPastItsTime) {
     NodeFixture f;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateToPlayer,
                                          FacingCase{"South", {1.0f, -9.0f}, 180.0f},
                                          FacingCase{"West", {-9.0f, 1.0f}, 270.0f},
                                          FacingCase{"NorthEast", {6.0f, 6.0f}, 45.0f}),
-                         [](const testing::TestParamInfo<FacingCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FacingCase>& test) { return std::string(test.param.name); });
 
 TEST(RotateToPlayerNode, KeepsTurningOnTheFrameItsTimeRunsOutThenStops) {
     NodeFixture f;
@@ -276,7 +276,7 @@ TEST_P(NodeProtocol, ANodeDoneOnItsFirstProcessIsDisposedByTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeProtocol,
                          testing::Values(ProtocolCase{"FollowedByANode", true}, ProtocolCase{"FollowedByAnEmptyState", false}),
-                         [](const testing::TestParamInfo<ProtocolCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProtocolCase>& test) { return std::string(test.param.name); });
 
 TEST(NodeProtocol, NodesEnteredAfterThePlayStateLeftDoNothing) {
     NodeFixture f;

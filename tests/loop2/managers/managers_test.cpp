@@ -186,7 +186,7 @@ TEST_P(Loop2RescueReach, AHiderWalkingToACageFreesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Loop2RescueReach,
                          testing::Values(ReachCase{"AnAIHiderWithItsAgent", true}, ReachCase{"AUnitMovedDirectly", false}),
-                         [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ReachCase>& test) { return test.param.name; });
 
 TEST(Loop2Coins, TwoCoinsUnderOneUnitAreBothCollectedInTheSamePostTick) {
     ManagersFixture f;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoorPush,
                                          PushCase{"FromBehind", {1.0f, -0.1f}, 30.0f, -24.2894f},
                                          PushCase{"FromTheFrontBeyondTheLimit", {1.0f, 0.1f}, 120.0f, 90.0f},
                                          PushCase{"FromBehindBeyondTheLimit", {1.0f, -0.1f}, 120.0f, -90.0f}),
-                         [](const testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PushCase>& test) { return std::string(test.param.name); });
 
 TEST(DoorView, StartsItsSwingFromThePushedPositionWithoutAJump) {
     DoorFixture f(30.0f);

@@ -162,7 +162,7 @@ TEST_P(Loop2MenuButtons, EndTheirMatchWithEveryUnitAndLevelManagerStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Loop2MenuButtons, testing::Values(ModeCase{"Hide", true}, ModeCase{"Seek", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Loop2States, TheSeekerIsReleasedAtTheFirstOneSecondTickAfterTheDelay) {
     Loop2Fixture f;
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SavedLevelCase{"FarBeyond", R"({"Level":2000000000})", 5},
                     SavedLevelCase{"Zero", R"({"Level":0})", 1}, SavedLevelCase{"NotJson", "Level 3", 1},
                     SavedLevelCase{"NoLevel", R"({"level":3})", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // In the menu only the unit that sees in every match (the seeker, unit 0) shows its view cones.
 TEST(Loop2States, TheMenuShowsTheSightConesOfTheSeekerOnly) {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"DoorOffTheFloor",
                  R"({"name": "A", "floor": {"size": [10, 10]}, "doors": [{"hinge": [0, -60]}], "units": [{"position": [0, 0]}, {"position": [1, 0]}]})",
                  "/doors/0/hinge", "on the floor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Loop2Content, AGraphNamesOnlyItsOwnStatesAndKnownNodes) {
     std::vector<std::string> errors;

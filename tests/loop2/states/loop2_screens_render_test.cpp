@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Shots {
-    explicit Shots(Loop2Fixture& f) : f(f), dir(fs::current_path() / "loop2_screens") { fs::create_directories(dir); }
+    explicit Shots(Loop2Fixture& fixture) : f(fixture), dir(fs::current_path() / "loop2_screens") { fs::create_directories(dir); }
 
     // Saves the next frame and checks that the picture is not one flat colour.
     void Take(const std::string& name) {
@@ -41,7 +41,7 @@ struct Shots {
 
 TEST(Loop2Screens, MenuHideMatchSeekMatchAndEndScreenAreDrawn) {
     engine::render::OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     Loop2Fixture f;
     ASSERT_TRUE(f.built);
     ASSERT_TRUE(gltest::UseGl(f.t.world, {540, 960}));
@@ -80,7 +80,7 @@ TEST(Loop2Screens, MenuHideMatchSeekMatchAndEndScreenAreDrawn) {
 // it, as a player would, and the loop goes on to the next level.
 TEST(Loop2Bot, ClosesTheEndScreensInterstitialWithItsCloseControl) {
     engine::render::OffscreenGlContext gl(540, 960);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    GLTEST_REQUIRE_CONTEXT(gl);
     Loop2Options options;
     options.autoplay = true;
     options.autoStart = Loop2AutoStart::Hide;

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "Loop2Fixture.h"
-#include "core/RunReport.h"
 #include "loop2/control/PlayerController.h"
 #include "loop2/layers/LayerUtils.h"
 #include "loop2/states/GamePlayHideState.h"
 #include "loop2/views/CircleRadarView.h"
 #include "loop2/views/RadarView.h"
+#include "report/RunReport.h"
 
 TEST(Loop2Autoplay, PlaysMatchesInBothModesAndMovesThroughTheLevels) {
     Loop2Options options;
@@ -115,4 +115,4 @@ TEST_P(Loop2Balance, TheBotWinsAndLosesMatchesInEachMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Loop2Balance, testing::Values(Loop2AutoStart::Hide, Loop2AutoStart::Seek),
-                         [](const auto& info) { return std::string(info.param == Loop2AutoStart::Hide ? "Hide" : "Seek"); });
+                         [](const auto& test) { return std::string(test.param == Loop2AutoStart::Hide ? "Hide" : "Seek"); });

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockCase{"TheLastTenTurnGreenWhenHiding", 30.0f, 20.5f, true, "0:10", 1, false},
                     ClockCase{"TheLastTenTurnPinkWhenSeeking", 30.0f, 23.0f, false, "0:07", 2, false},
                     ClockCase{"RunOutReportsTrue", 5.0f, 6.0f, true, "0:00", 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Loop2Clock, ADurationOfZeroHidesTheClockAndNeverRunsOut) {
     TestWorld t;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"TwoHorizontalLines", {0, 1}, {5, 1}, {0, 3}, {5, 3}, false, false, {0, 0}},
                     LineCase{"ParallelSlopes", {0, 0}, {1, 1}, {0, 1}, {1, 2}, false, false, {0, 0}},
                     LineCase{"Crossing", {0, 0}, {4, 4}, {0, 4}, {4, 0}, true, true, {2, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Loop2UnitsHolder, GreenModeShowsCaughtMarkersAndOnlyOneLeft) {
     TestWorld t;
@@ -215,4 +215,4 @@ TEST_P(Loop2NextLevel, RaisesTheLevelOrStartsAgainAtLevelOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, Loop2NextLevel,
                          testing::Values(NextCase{"AWinGoesOn", 2, true, 3}, NextCase{"ALossStartsAgain", 3, false, 1},
                                          NextCase{"WinningTheLastLevelStartsAgain", 5, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

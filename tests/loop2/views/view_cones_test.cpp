@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SightCase{"NearbyOutsideTheConeOnADiscLine", {-1.4695f, 2.0225f}, false, false, true},
                     SightCase{"BehindTheUnitWithinTheDisc", {0.0f, -2.0f}, false, false, true},
                     SightCase{"AheadBehindAWall", {0.0f, 3.5f}, true, false, false}),
-    [](const testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SightCase>& test) { return std::string(test.param.name); });
 
 TEST(ViewCones, AVictimUnitSeesNothingAndItsViewsAreOff) {
     ConeFixture f;

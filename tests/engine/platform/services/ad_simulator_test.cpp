@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardedEnding,
                                            RewardCase{"ClosedOneSecondEarly", 14.0, false},
                                            RewardCase{"ClosedAfterTheCountdown", 15.1, true},
                                            RewardCase{"LeftAloneClosesItselfAndPays", -1.0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdSimulatorTest, AnInterstitialCanBeClosedOnlyOnceItsCountdownIsOver) {
     sim->LoadInterstitial(kUnit);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayFailureCase{"InterstitialNotLoaded", AdFormat::Interstitial, false, AdErrorCode::kNotReady},
                       DisplayFailureCase{"RewardedScripted", AdFormat::Rewarded, true, AdErrorCode::kDisplayFailed},
                       DisplayFailureCase{"RewardedNotLoaded", AdFormat::Rewarded, false, AdErrorCode::kNotReady}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdSimulatorTest, RevenueNotificationsCarryTheAdvertisementInfo) {
     sim->ScriptNextLoad(AdFormat::Rewarded, {.networkName = "Sim Network B", .revenue = 0.0123});
@@ -321,9 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadRates,
                          ::testing::Values(RateCase{1.0, 0.0, 400, 400}, RateCase{0.0, 0.0, 0, 0},
                                            RateCase{1.0, 1.0, 0, 0}, RateCase{0.5, 0.0, 160, 240},
                                            RateCase{1.0, 0.5, 160, 240}),
-                         [](const auto& info) {
-                             return "Fill" + std::to_string(int(info.param.fill * 100)) + "Error" +
-                                    std::to_string(int(info.param.error * 100));
+                         [](const auto& test) {
+                             return "Fill" + std::to_string(int(test.param.fill * 100)) + "Error" +
+                                    std::to_string(int(test.param.error * 100));
                          });
 
 TEST(AdSimulationDef, ReadsItsSettingsAndKeepsTheDefaultForBadValues) {

@@ -31,7 +31,7 @@ TEST_P(DependencyCheck, AnswersWithTheConfiguredStatusOnALaterFrame) {
 INSTANTIATE_TEST_SUITE_P(Cases, DependencyCheck,
                          ::testing::Values(DependencyStatus::Available, DependencyStatus::UnavailableMissing,
                                            DependencyStatus::UnavailableUpdateRequired),
-                         [](const auto& info) { return std::string(DependencyStatusName(info.param)); });
+                         [](const auto& test) { return std::string(DependencyStatusName(test.param)); });
 
 TEST(AnalyticsDefinition, TheFailureModeComesFromTheSettings) {
     for (const char* text : {"missing", "UnavailableMissing"}) {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedEvents,
                                            RefusedCase{"DigitFirst", "1st", "p"},
                                            RefusedCase{"TooLong", std::string(41, 'a'), "p"},
                                            RefusedCase{"BadParameter", "level_status", "+100"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AnalyticsFiles, AttributionEventsAndAdRevenueAreJsonLinesAndKeptInMemory) {
     LocalAttribution attribution(t.world, dir.str());

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FetchFailureReason::None, false},
         OutcomeCase{"Throttled", FetchOutcome::Throttled, FetchTaskStatus::Failed, LastFetchStatus::Failure,
                     FetchFailureReason::Throttled, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RemoteConfigTest, AThrottledServiceRefusesEveryFetchUntilTheThrottleEnds) {
     def.throttleSeconds = 30.0;
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadFiles,
                          ::testing::Values(BadFileCase{"NoFile", nullptr, "no remote_config.json"},
                                            BadFileCase{"NotJson", "{ oops", "expected one JSON object"},
                                            BadFileCase{"NotAnObject", "[1, 2]", "expected one JSON object"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RemoteConfigTest, AFreshCacheAnswersWithoutReadingAgainAndZeroExpiryAlwaysReads) {
     Make();
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigValues,
                                            ValueCase{"3|10|20", false, 0, 0.0}, ValueCase{"", false, 0, 0.0},
                                            ValueCase{" 5", false, 0, 0.0},
                                            ValueCase{"9223372036854775807", false, INT64_MAX, 9223372036854775807.0}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 TEST(RemoteConfigContent, TheShippedFileHasTheFourTuningKeysWithUsableValues) {
     std::string error;

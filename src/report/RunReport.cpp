@@ -1,4 +1,4 @@
-#include "core/RunReport.h"
+#include "report/RunReport.h"
 
 #include <cstdio>
 
