@@ -24,21 +24,6 @@ namespace {
 const int kVictimLayer = Game::Utilities::LayerUtils::GetVictimLayer(true);
 const int kDefaultLayer = Game::Utilities::LayerUtils::GetVictimLayer(false);
 
-UnitView& Plain(LoopFixture& f, const char* name, engine::Vec2 at = {0.0f, 0.0f}) {
-    return f.Unit({.name = name, .position = at, .behaviour = nullptr, .navAgent = false});
-}
-
-// Renderers of the unit's body ("Visual": body, eyes, pupils, shadow) drawn, and how many there are.
-std::pair<int, int> DrawnBodyParts(UnitView& unit) {
-    int drawn = 0, total = 0;
-    for (engine::render::MeshRenderer* r : unit.meshRenderer()->transform().parent()->gameObject()
-                                               .GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
-        ++total;
-        if (r->enabled()) ++drawn;
-    }
-    return {drawn, total};
-}
-
 // What a UNIT_KILLED or UNIT_RESCUED listener saw of the unit when it was called.
 struct Seen {
     int calls = 0;

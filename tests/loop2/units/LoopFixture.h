@@ -3,11 +3,13 @@
 // manager, injector, timer, configuration, model, level view, player links), over a TestWorld,
 // with helpers to place units, walls and a walkable floor.
 #include <memory>
+#include <utility>
 
 #include "TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "loop2/config/GameConfig.h"
 #include "loop2/config/GameModel.h"
 #include "loop2/control/GameManager.h"
@@ -64,3 +66,19 @@ struct LoopFixture {
     Game::Core::Timer* timer = nullptr;
     Game::LevelView* level = nullptr;
 };
+
+// A unit with no behaviour and no navigation agent, standing at `at` (x, z).
+inline Game::UnitView& Plain(LoopFixture& f, const char* name, engine::Vec2 at = {0.0f, 0.0f}) {
+    return f.Unit({.name = name, .position = at, .behaviour = nullptr, .navAgent = false});
+}
+
+// Renderers of the unit's body ("Visual": body, eyes, pupils, shadow) drawn, and how many there are.
+inline std::pair<int, int> DrawnBodyParts(Game::UnitView& unit) {
+    int drawn = 0, total = 0;
+    for (engine::render::MeshRenderer* r : unit.meshRenderer()->transform().parent()->gameObject()
+                                               .GetComponentsInChildren<engine::render::MeshRenderer>(true)) {
+        ++total;
+        if (r->enabled()) ++drawn;
+    }
+    return {drawn, total};
+}
