@@ -364,8 +364,14 @@ void CharacterEffectsInstaller::RunPhase(FramePhase, World& world) {
     if (!CharacterManager::IsInstanceExisting()) return;
     CharacterManager& roster = CharacterManager::Instance();
     if (&roster.world() != &world) return;
-    for (const auto& ref : *roster.hiders)
-        if (Hider* h = ref.get()) AddCharacterEffects(*h);
+    const auto& hiders = *roster.hiders;
+    if (dressed_.size() != hiders.size()) dressed_.resize(hiders.size());
+    for (size_t i = 0; i < hiders.size(); ++i) {
+        Hider* h = hiders[i].get();
+        if (!h || dressed_[i].get() == h) continue;
+        AddCharacterEffects(*h);
+        dressed_[i] = h;
+    }
     if (Seeker* s = roster.seeker.get()) AddCharacterEffects(*s);
 }
 

@@ -21,9 +21,13 @@
 //   AddCharacterEffects(*hider);                    // a character made outside the roster
 //   CoinController::CoinCollectedEvent.Attach(*this, [this](Character& c, CoinController& coin) {
 //       OnCoinCollected(c, coin.value); });
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 class Character;
+class Hider;
 
 void RegisterPickups();
 void AddCharacterEffects(Character& character);
@@ -32,6 +36,11 @@ class CharacterEffectsInstaller : public engine::WorldSystem {
 public:
     explicit CharacterEffectsInstaller(engine::World& world);
     void RunPhase(engine::FramePhase phase, engine::World& world) override;
+
+private:
+    // The roster's hiders this installer dressed, by place: a place still holding the same
+    // living hider needs no look at its components.
+    std::vector<engine::Ref<Hider>> dressed_;
 };
 
 void InstallPickups(engine::World& world);

@@ -25,7 +25,7 @@
 namespace engine::physics { class CapsuleMover; }
 class Hider;
 
-class HiderPlayerController : public engine::Component {
+class HiderPlayerController final : public engine::Component {
 public:
     engine::Ref<Hider> hider;
     engine::Ref<engine::physics::CapsuleMover> characterController;

@@ -25,7 +25,7 @@
 
 namespace engine::physics { class CapsuleMover; }
 
-class SeekerPlayerControler : public engine::Component {
+class SeekerPlayerControler final : public engine::Component {
 public:
     engine::Ref<Seeker> seeker;
     engine::Ref<engine::physics::CapsuleMover> characterController;
