@@ -7,9 +7,12 @@
 //   OnTriggerEnter/Exit  trigger contacts, after the physics step
 //   OnApplicationPause(paused), OnApplicationQuit, OnDestroy
 // The base hooks do nothing; never call them from an override (a component whose Update is
-// the base one is dropped from the per-frame lists, so it costs nothing).
+// the base one is dropped from the per-frame lists, and so is every other component of its
+// exact type, so it costs nothing).
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -35,6 +38,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Destroy was called on it or its object (it goes at the end of the frame).
+    bool IsDestroying() const { return destroying_; }
     // Enabled and its object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
 
@@ -83,5 +88,22 @@ private:
     bool destroying_ = false;
     uint8_t hooksUnused_ = 0;  // hooks found to be the empty base ones
 };
+
+// dynamic_cast<T*>(c) with two shortcuts for component types: one of exactly type T needs no
+// walk of the class tree (one type_info object is one type; a copy just takes the long way),
+// and a final T can only be that exact type.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (!c) return nullptr;
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : dynamic_cast<T*>(c);
+        }
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace engine

@@ -115,10 +115,25 @@ SceneObject* World::FindObjectByName(const std::string& name) const {
 
 void World::Register(Component& c) {
     all_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
-    fixedUpdaters_.push_back(&c);
+    uint8_t unused = 0;
+    if (auto it = unusedHooks_.find(&typeid(c)); it != unusedHooks_.end()) unused = it->second;
+    if (!(unused & Component::kUpdateHook)) updaters_.push_back(&c);
+    if (!(unused & Component::kLateUpdateHook)) lateUpdaters_.push_back(&c);
+    if (!(unused & Component::kFixedUpdateHook)) fixedUpdaters_.push_back(&c);
     pendingStart_.push_back(&c);
+}
+
+void World::LearnUnusedHook(const Component& c, uint8_t hook) {
+    uint8_t& known = unusedHooks_[&typeid(c)];
+    if (known & hook) return;
+    known |= hook;
+    std::vector<Component*>& list = hook == Component::kUpdateHook       ? updaters_
+                                    : hook == Component::kLateUpdateHook ? lateUpdaters_
+                                                                         : fixedUpdaters_;
+    const std::type_info& type = typeid(c);
+    for (Component*& e : list)
+        if (e && &typeid(*e) == &type) e = nullptr;
+    listsDirty_ = true;
 }
 
 bool World::Live(const Component& c) {
@@ -293,7 +308,7 @@ void World::RunFixedSteps() {
             c->FixedUpdate();
             if (c->hooksUnused_ & Component::kFixedUpdateHook) {
                 fixedUpdaters_[i] = nullptr;
-                listsDirty_ = true;
+                LearnUnusedHook(*c, Component::kFixedUpdateHook);
             }
         }
         time_.inFixedStep = false;
@@ -351,7 +366,7 @@ void World::Tick(float dt) {
         c->Update();
         if (c->hooksUnused_ & Component::kUpdateHook) {
             updaters_[i] = nullptr;
-            listsDirty_ = true;
+            LearnUnusedHook(*c, Component::kUpdateHook);
         }
     }
     sequences_.Tick();
@@ -364,7 +379,7 @@ void World::Tick(float dt) {
         c->LateUpdate();
         if (c->hooksUnused_ & Component::kLateUpdateHook) {
             lateUpdaters_[i] = nullptr;
-            listsDirty_ = true;
+            LearnUnusedHook(*c, Component::kLateUpdateHook);
         }
     }
     RunPhase(FramePhase::Render);

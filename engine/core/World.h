@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -96,14 +98,14 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : all_)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c, includeInactive)) return t;
+            if (auto* t = ComponentCast<T>(c); t && Findable(*c, includeInactive)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : all_)
-            if (auto* t = dynamic_cast<T*>(c); t && Findable(*c, includeInactive)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c); t && Findable(*c, includeInactive)) out.push_back(t);
         return out;
     }
     SceneObject* FindObjectByName(const std::string& name) const;
@@ -153,6 +155,10 @@ private:
     static void MarkDestroying(SceneObject& object);
     static bool Live(const Component& c);
     static bool Findable(const Component& c, bool includeInactive);
+    // c's hook (Component::kUpdateHook, ...) turned out to be the empty base one: so it is
+    // for every component of c's type. Takes the type's other components off that hook's
+    // list (also those never called yet, such as inactive ones) and keeps new ones off it.
+    void LearnUnusedHook(const Component& c, uint8_t hook);
 
     WorldOptions options_;
     Time time_;
@@ -172,6 +178,7 @@ private:
     std::vector<Component*> waitingStart_, startBatch_;
     uint64_t liveChanges_ = 0, waitingCheckedAt_ = 0;
     bool listsDirty_ = false;
+    std::unordered_map<const std::type_info*, uint8_t> unusedHooks_;  // by exact type
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     double fixedAccumulator_ = 0.0;

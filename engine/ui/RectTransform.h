@@ -13,6 +13,7 @@
 // position mirrors the pivot position relative to the parent's pivot (canvas units); writing
 // it directly moves the anchored position by the same amount at the next layout.
 #include <array>
+#include <cstdint>
 
 #include <glm/mat3x3.hpp>
 
@@ -126,6 +127,21 @@ private:
     Component* handlerOwner_ = nullptr;
     Vec3 writtenLocal_{0.0f};
     bool hasWrittenLocal_ = false;
+    // What rect_, matrix_ and inverse_ were computed from. A layout with bitwise the same
+    // inputs keeps them, so the frame's second layout and a still screen cost a comparison.
+    // The parent counts through its stamp, which is new (process-wide) whenever its own
+    // rectangle or matrix changes.
+    struct LayoutKey {
+        const RectTransform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        Vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, sizeDelta{0.0f}, anchoredPosition{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec2 scale{0.0f};
+        float pressScale = 0.0f;
+        float unused = 0.0f;  // no padding bytes: the key is compared with memcmp
+    };
+    LayoutKey layoutKey_;
+    uint64_t layoutStamp_ = 0;  // 0: never laid out
     bool laidOut_ = false;
     bool canvasRoot_ = false;  // the rectangle of a Canvas: laid out by its own canvas only
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,6 +30,24 @@ glm::mat3 Translate(Vec2 t) {
     m[2] = Vec3(t, 1.0f);
     return m;
 }
+// Stamps for laid-out rectangles: new whenever a rectangle or matrix changes, never reused, so
+// a child can tell that its parent's layout is the one it was computed from.
+uint64_t NewLayoutStamp() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+// Puts rt at place n of the draw order, keeping the handle already there when it is the same
+// element (the order of a still screen is rebuilt without touching any handle).
+inline void PlaceInOrder(std::vector<Ref<RectTransform>>& order, size_t& n, RectTransform& rt) {
+    if (n < order.size()) {
+        if (order[n].get() != &rt) order[n] = Ref<RectTransform>(rt);
+    } else {
+        order.emplace_back(rt);
+    }
+    ++n;
+}
+
 glm::mat3 RotateScale(float radians, Vec2 s) {
     float c = std::cos(radians), sn = std::sin(radians);
     glm::mat3 m(1.0f);
@@ -63,7 +82,9 @@ void UiSystem::AddCanvas(Canvas& c) {
     for (auto& e : canvases_)
         if (e.canvas.get() == &c) return;
     if (c.order_ == 0) c.order_ = nextCanvasOrder_++;
-    canvases_.push_back({Ref<Canvas>(c), {}});
+    CanvasEntry entry;
+    entry.canvas = Ref<Canvas>(c);
+    canvases_.push_back(std::move(entry));
     canvasesDirty_ = true;
 }
 
@@ -108,44 +129,66 @@ void UiSystem::Layout() {
     for (auto& e : canvases_) {
         for (auto& r : e.order)
             if (RectTransform* rt = r.get()) rt->laidOut_ = false;
-        e.order.clear();
-        if (!e.canvas || !e.canvas->isActiveAndEnabled()) continue;
-        Canvas& canvas = *e.canvas;
-        RectTransform& root = canvas.rectTransform();
-        const float s = canvas.ScaleFactorFor(screen);
-        canvas.scaleFactor_ = s;
-        canvas.size_ = screen / s;
-        root.anchorMin = root.anchorMax = Vec2(0.5f);
-        root.pivot = Vec2(0.5f);
-        root.anchoredPosition = Vec2(0.0f);
-        root.sizeDelta = canvas.size_;
-        root.rect_ = {-canvas.size_ * 0.5f, canvas.size_};
-        if (canvas.fitsSafeArea && bottomSafeInset_ > 0.0f) {
-            const float inset = std::min(bottomSafeInset_, canvas.size_.y);
-            root.rect_.min.y += inset;
-            root.rect_.size.y -= inset;
-        }
-        root.matrix_ = Translate(screen * 0.5f) * RotateScale(0.0f, Vec2(s));
-        root.inverse_ = glm::inverse(root.matrix_);
-        CanvasGroup* g = root.group_;
-        bool groupOn = g && g->isActiveAndEnabled();
-        root.alpha_ = groupOn ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
-        root.interactable_ = !groupOn || g->interactable;
-        root.raycasts_ = !groupOn || g->blocksRaycasts;
-        root.canvas_ = &canvas;
-        root.laidOut_ = true;
-        if (!root.transform().parent()) {
-            Vec3 p(screen * 0.5f, 0.0f), sc(s, s, 1.0f);
-            if (root.transform().localPosition() != p) root.transform().SetLocalPosition(p);
-            if (root.transform().localScale() != sc) root.transform().SetLocalScale(sc);
-        }
-        e.order.push_back(Ref<RectTransform>(root));
-        if (root.handler_) root.handler_->OnLayout();
-        LayoutChildren(root, e.order);
+        size_t placed = 0;
+        LayoutOneCanvas(e, screen, placed);
+        e.order.erase(e.order.begin() + static_cast<std::ptrdiff_t>(placed), e.order.end());
     }
 }
 
-void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransform>>& order) {
+void UiSystem::LayoutOneCanvas(CanvasEntry& e, Vec2 screen, size_t& placed) {
+    if (!e.canvas || !e.canvas->isActiveAndEnabled()) return;
+    Canvas& canvas = *e.canvas;
+    RectTransform& root = canvas.rectTransform();
+    CanvasScaleKey key;
+    static_assert(sizeof key == 6 * sizeof(float) && sizeof(Rect) == 4 * sizeof(float), "no padding in what is compared");
+    key.screen = screen;
+    key.reference = canvas.referenceResolution;
+    key.match = canvas.matchWidthOrHeight;
+    key.mode = static_cast<int>(canvas.screenMatchMode);
+    if (std::memcmp(&key, &e.scaleKey, sizeof key) != 0) {
+        e.scaleKey = key;
+        e.scale = canvas.ScaleFactorFor(screen);
+        e.rootMatrix = Translate(screen * 0.5f) * RotateScale(0.0f, Vec2(e.scale));
+    }
+    const float s = e.scale;
+    canvas.scaleFactor_ = s;
+    canvas.size_ = screen / s;
+    root.anchorMin = root.anchorMax = Vec2(0.5f);
+    root.pivot = Vec2(0.5f);
+    root.anchoredPosition = Vec2(0.0f);
+    root.sizeDelta = canvas.size_;
+    Rect rect{-canvas.size_ * 0.5f, canvas.size_};
+    if (canvas.fitsSafeArea && bottomSafeInset_ > 0.0f) {
+        const float inset = std::min(bottomSafeInset_, canvas.size_.y);
+        rect.min.y += inset;
+        rect.size.y -= inset;
+    }
+    const glm::mat3& matrix = e.rootMatrix;
+    if (root.layoutStamp_ == 0 || std::memcmp(&rect, &root.rect_, sizeof rect) != 0 ||
+        std::memcmp(&matrix, &root.matrix_, sizeof matrix) != 0) {
+        root.rect_ = rect;
+        root.matrix_ = matrix;
+        root.inverse_ = glm::inverse(root.matrix_);
+        root.layoutStamp_ = NewLayoutStamp();
+    }
+    CanvasGroup* g = root.group_;
+    bool groupOn = g && g->isActiveAndEnabled();
+    root.alpha_ = groupOn ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+    root.interactable_ = !groupOn || g->interactable;
+    root.raycasts_ = !groupOn || g->blocksRaycasts;
+    root.canvas_ = &canvas;
+    root.laidOut_ = true;
+    if (!root.transform().parent()) {
+        Vec3 p(screen * 0.5f, 0.0f), sc(s, s, 1.0f);
+        if (root.transform().localPosition() != p) root.transform().SetLocalPosition(p);
+        if (root.transform().localScale() != sc) root.transform().SetLocalScale(sc);
+    }
+    PlaceInOrder(e.order, placed, root);
+    if (root.handler_) root.handler_->OnLayout();
+    LayoutChildren(root, e.order, placed);
+}
+
+void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransform>>& order, size_t& placed) {
     const Rect pr = parent.rect_;
     for (Transform* child : parent.transform().children()) {
         SceneObject& obj = child->gameObject();
@@ -166,13 +209,29 @@ void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransfo
         rt->writtenLocal_ = local3;
         rt->hasWrittenLocal_ = true;
 
-        rt->rect_ = {-rt->pivot * size, size};
-        Vec3 xAxis = tf.localRotation() * Vec3(1, 0, 0);
-        float angle = std::atan2(xAxis.y, xAxis.x);
-        Vec2 scale = Vec2(tf.localScale()) * rt->pressScale_;
-        rt->matrix_ = parent.matrix_ * Translate(local) * RotateScale(angle, scale);
-        float det = glm::determinant(rt->matrix_);
-        rt->inverse_ = std::abs(det) > 1e-12f ? glm::inverse(rt->matrix_) : glm::mat3(0.0f);
+        RectTransform::LayoutKey key;
+        static_assert(sizeof key == 2 * sizeof(uint64_t) + 18 * sizeof(float), "no padding in the compared key");
+        key.parent = &parent;
+        key.parentStamp = parent.layoutStamp_;
+        key.anchorMin = rt->anchorMin;
+        key.anchorMax = rt->anchorMax;
+        key.pivot = rt->pivot;
+        key.sizeDelta = rt->sizeDelta;
+        key.anchoredPosition = rt->anchoredPosition;
+        key.rotation = tf.localRotation();
+        key.scale = Vec2(tf.localScale());
+        key.pressScale = rt->pressScale_;
+        if (rt->layoutStamp_ == 0 || std::memcmp(&key, &rt->layoutKey_, sizeof key) != 0) {
+            rt->layoutKey_ = key;
+            rt->layoutStamp_ = NewLayoutStamp();
+            rt->rect_ = {-rt->pivot * size, size};
+            Vec3 xAxis = tf.localRotation() * Vec3(1, 0, 0);
+            float angle = std::atan2(xAxis.y, xAxis.x);
+            Vec2 scale = Vec2(tf.localScale()) * rt->pressScale_;
+            rt->matrix_ = parent.matrix_ * Translate(local) * RotateScale(angle, scale);
+            float det = glm::determinant(rt->matrix_);
+            rt->inverse_ = std::abs(det) > 1e-12f ? glm::inverse(rt->matrix_) : glm::mat3(0.0f);
+        }
 
         CanvasGroup* g = rt->group_;
         bool groupOn = g && g->isActiveAndEnabled();
@@ -182,9 +241,9 @@ void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransfo
         rt->raycasts_ = (fresh || parent.raycasts_) && (!groupOn || g->blocksRaycasts);
         rt->canvas_ = parent.canvas_;
         rt->laidOut_ = true;
-        order.push_back(Ref<RectTransform>(rt));
+        PlaceInOrder(order, placed, *rt);
         if (rt->handler_ && rt->handlerOwner_->isActiveAndEnabled()) rt->handler_->OnLayout();
-        LayoutChildren(*rt, order);
+        if (tf.childCount() > 0) LayoutChildren(*rt, order, placed);
     }
 }
 

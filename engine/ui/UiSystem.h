@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/DrawList.h"
@@ -54,7 +56,9 @@ public:
     float bottomSafeInset() const { return bottomSafeInset_; }
 
     // Lays out every canvas now (the frame does it twice by itself). Cost: one walk of the
-    // screen trees; allocates nothing once the element lists have grown.
+    // screen trees; an element whose inputs (its own fields, Transform rotation and scale,
+    // the parent's layout) are bitwise those of its last layout keeps its rectangle and
+    // matrices; allocates nothing once the element lists have grown.
     void Layout();
 
     // --- Hit testing (latest layout) ---
@@ -95,14 +99,28 @@ private:
     void RemoveCanvas(Canvas& c);
     void SortCanvases();
     void LayoutCanvas(Canvas& canvas, Vec2 screen);
-    void LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransform>>& order);
+    struct CanvasEntry;
+    void LayoutOneCanvas(CanvasEntry& entry, Vec2 screen, size_t& placed);
+    // Lays out parent's children after place `placed` of the order (advanced past them).
+    void LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransform>>& order, size_t& placed);
     void RouteInput();
     void Draw();
     PointerHandler* HandlerFor(RectTransform* hit, Component** owner) const;
 
+    // What the scale factor and the root matrix of a canvas were computed from (logarithms,
+    // powers and a rotation are not free, and they change only with the screen).
+    struct CanvasScaleKey {
+        Vec2 screen{-1.0f};
+        Vec2 reference{0.0f};
+        float match = 0.0f;
+        int mode = -1;
+    };
     struct CanvasEntry {
         Ref<Canvas> canvas;
         std::vector<Ref<RectTransform>> order;  // draw order of the latest layout
+        CanvasScaleKey scaleKey;
+        float scale = 1.0f;
+        glm::mat3 rootMatrix{1.0f};
     };
     struct Press {
         int fingerId = -1;

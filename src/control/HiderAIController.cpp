@@ -1,6 +1,7 @@
 #include "control/HiderAIController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "characters/Hider.h"
 #include "control/AISteering.h"
@@ -64,16 +65,56 @@ void HiderAIController::Hide() {
     stall_.Restart(h->transform().position());
 }
 
+namespace {
+
+// The AI controller of each hider of a roster list, by place: IsTaken looks at every other
+// hider for each candidate destination, and searching each one's components every time made
+// a crowd's destination choices cost the square of its size. An entry holds while the same
+// living hider is at its place and its controller is not being destroyed; a hider without a
+// controller is looked up again (one may be added later).
+struct PeerEntry {
+    engine::Ref<Hider> hider;
+    engine::Ref<HiderAIController> ai;
+};
+struct PeerTable {
+    const void* list = nullptr;
+    std::vector<PeerEntry> peers;
+};
+
+PeerTable& PeersOf(const void* list, size_t size) {
+    static PeerTable table;  // the latest list asked about (one per match)
+    if (table.list != list) {
+        table.list = list;
+        table.peers.clear();
+    }
+    if (table.peers.size() != size) table.peers.resize(size);
+    return table;
+}
+
+const HiderAIController* ControllerAt(PeerTable& table, size_t place, Hider& other) {
+    PeerEntry& e = table.peers[place];
+    if (e.hider.get() == &other)
+        if (const HiderAIController* ai = e.ai.get(); ai && !ai->IsDestroying()) return ai;
+    HiderAIController* ai = other.gameObject().GetComponent<HiderAIController>();
+    e.hider = &other;
+    e.ai = ai;
+    return ai;
+}
+
+}  // namespace
+
 bool HiderAIController::IsTaken(const engine::Vec3& destination) const {
     const Hider* self = hider.get();
     if (!self || !self->hiders) return false;
-    for (const auto& ref : *self->hiders) {
-        const Hider* other = ref.get();
+    const auto& list = *self->hiders;
+    PeerTable& peers = PeersOf(&list, list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        Hider* other = list[i].get();
         if (!other || other == self) continue;
         engine::Vec3 spot;
         if (other->state == Hider::State::Caught) {
             spot = other->transform().position();
-        } else if (const auto* ai = other->gameObject().GetComponent<HiderAIController>();
+        } else if (const auto* ai = ControllerAt(peers, i, *other);
                    ai && ai->hidePositionIndex >= 0 && ai->navMeshAgent) {
             spot = ai->navMeshAgent->destination();
         } else {

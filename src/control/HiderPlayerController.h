@@ -25,7 +25,7 @@ class Hider;
 
 // The mover, stick, speed multiplier, play flag and start/stop handling come from
 // PlayerControllerBase.
-class HiderPlayerController : public PlayerControllerBase<Hider> {
+class HiderPlayerController final : public PlayerControllerBase<Hider> {
 public:
     engine::Ref<Hider> hider;
 

@@ -25,7 +25,7 @@ namespace engine::physics { class CapsuleMover; }
 
 // The mover, stick, speed multiplier, play flag and start/stop handling come from
 // PlayerControllerBase.
-class SeekerPlayerControler : public PlayerControllerBase<Seeker> {
+class SeekerPlayerControler final : public PlayerControllerBase<Seeker> {
 public:
     engine::Ref<Seeker> seeker;
     // The seeker's hider list, taken at the start event (the roster's).

@@ -23,6 +23,7 @@
 namespace engine { class World; }
 
 class Character;
+class Hider;
 
 void RegisterPickups();
 void AddCharacterEffects(Character& character);

@@ -81,6 +81,34 @@ TEST_F(ArrivalTest, TwoHidersAreNeverSentToOneSpot) {
     }
 }
 
+TEST_F(ArrivalTest, AHiderPutInAnotherPlaceOfTheRosterIsKeptApartByItsOwnDestination) {
+    // As above, then a new hider takes place 2 of the list while the old one lives on outside
+    // it: the others must go by the new one's destination, not by what place 2 held before.
+    BuildLevel({{5, 0, 5}, {-5, 0, 5}, {0, 0, -8}});
+    std::vector<HiderAIController*> ais;
+    for (int i = 0; i < 5; ++i) ais.push_back(&AddHiderAI(AddHider({-2.0f + i, 0, -4})));
+    for (auto& ref : *roster->hiders) ref->StartGame();
+    t.Step();
+    for (int round = 0; round < 10; ++round)
+        for (HiderAIController* ai : ais) ai->Hide();
+    Hider& newcomer = AddHider({0, 0, -2});
+    auto& list = *roster->hiders;
+    list[2] = list.back();
+    list.pop_back();
+    ais[2] = &AddHiderAI(newcomer);
+    newcomer.StartGame();
+    t.Step();
+    for (int round = 0; round < 40; ++round) {
+        for (HiderAIController* ai : ais) ai->Hide();
+        for (size_t a = 0; a < ais.size(); ++a)
+            for (size_t b = a + 1; b < ais.size(); ++b) {
+                const Vec3 da = ais[a]->navMeshAgent->destination(), db = ais[b]->navMeshAgent->destination();
+                ASSERT_GE(Flat(da, db), HiderAIController::kDestinationSpacing - 1e-3f)
+                    << "round " << round << ", hiders " << a << " and " << b;
+            }
+    }
+}
+
 TEST_F(ArrivalTest, ComputerHidersSharingPointsKeepWalkingBetweenThem) {
     // Five hiders over two drawable points for 20 s: none may stand in Move for 2 s.
     BuildLevel({{5, 0, 5}, {-5, 0, 5}, {0, 0, -8}});

@@ -213,3 +213,36 @@ TEST(Hierarchy, SiblingIndexReordersChildrenAndClamps) {
 }
 
 }  // namespace
+
+// A component whose Update (or LateUpdate, FixedUpdate) is the base one leaves that list, and
+// so does every other component of its exact type; a type deriving from it with hooks of its
+// own keeps them, also when its components are created later or first inactive.
+TEST_F(FrameLoop, TypesWithoutAHookLeaveItsListWhileTheirSubtypesKeepTheirs) {
+    struct Plain : Component {};
+    struct Counting : Plain {
+        int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lateUpdates; }
+        void FixedUpdate() override { ++fixedUpdates; }
+    };
+    world.CreateObject("plain").AddComponent<Plain>();
+    auto& before = world.CreateObject("before").AddComponent<Counting>();
+    world.Tick(0.02f);
+    world.Tick(0.02f);  // Plain is known to have no hooks now
+    world.CreateObject("later").AddComponent<Plain>();  // kept off the lists from the start
+    auto& after = world.CreateObject("after").AddComponent<Counting>();
+    SceneObject& late = world.CreateObject("late");
+    late.SetActive(false);
+    auto& woken = late.AddComponent<Counting>();
+    world.Tick(0.02f);
+    late.SetActive(true);
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_EQ(before.updates, 5);
+    EXPECT_EQ(before.lateUpdates, 5);
+    EXPECT_EQ(before.fixedUpdates, 4) << "no FixedUpdate before Start";
+    EXPECT_EQ(after.updates, 3);
+    EXPECT_EQ(after.lateUpdates, 3);
+    EXPECT_EQ(woken.updates, 2) << "a component of a type with hooks, first inactive";
+    EXPECT_EQ(woken.fixedUpdates, 1);
+}

@@ -2,6 +2,11 @@
 // mirror, fills and group alpha as they reach the draw list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AllocationCounter.h"
 
 #include "UiFixture.h"
@@ -297,4 +302,58 @@ TEST_F(UiFixture, ElementsBuiltUnderAHiddenParentCanBeSetUpAtOnce) {
     SetScreen({1080, 1920});
     ExpectRect(face.rectTransform().ScreenBounds(), {100, 200}, {50, 50}, "face");
     EXPECT_EQ(&label.rectTransform(), label.gameObject().GetComponent<RectTransform>());
+}
+
+// A laid-out element keeps its rectangle and matrices while nothing they are computed from
+// changed; each input changed after a steady layout must show at the next layout exactly as
+// on an element that had it from the start (a stale layout would keep the old place).
+TEST_F(UiFixture, ASteadyLayoutFollowsEachInputThatChanges) {
+    struct Tree {
+        RectTransform *grand, *parent, *child;
+    };
+    auto build = [&](const std::string& name) {
+        Tree tree{};
+        tree.grand = &CreateElement(root, name + "Grand");
+        tree.grand->SetSize({400, 300});
+        tree.parent = &CreateElement(*tree.grand, name + "Parent");
+        tree.parent->Stretch(10, 20, 30, 40);
+        tree.child = &CreateElement(*tree.parent, name + "Child");
+        tree.child->SetAnchor({1, 0});
+        tree.child->anchoredPosition = {-30, 40};
+        tree.child->SetSize({50, 60});
+        return tree;
+    };
+    const std::vector<std::pair<std::string, std::function<void(Tree&)>>> changes = {
+        {"grandparent moved", [](Tree& tree) { tree.grand->anchoredPosition = {25, -15}; }},
+        {"grandparent resized", [](Tree& tree) { tree.grand->SetSize({500, 200}); }},
+        {"grandparent scaled", [](Tree& tree) { tree.grand->SetScale({1.5f, 0.5f}); }},
+        {"parent inset", [](Tree& tree) { tree.parent->sizeDelta = {-60, -10}; }},
+        {"parent rotated", [](Tree& tree) { tree.parent->SetRotation(30); }},
+        {"anchors", [](Tree& tree) { tree.child->SetAnchors({0.2f, 0.1f}, {0.6f, 0.9f}); }},
+        {"pivot", [](Tree& tree) { tree.child->pivot = {0, 1}; }},
+        {"size", [](Tree& tree) { tree.child->SetSize({70, 20}); }},
+        {"anchored position", [](Tree& tree) { tree.child->anchoredPosition = {5, 5}; }},
+        {"rotation", [](Tree& tree) { tree.child->SetRotation(-45); }},
+        {"scale", [](Tree& tree) { tree.child->SetScale({2, 3}); }},
+        {"press scale", [](Tree& tree) { tree.child->SetPressScale(0.9f); }},
+        {"screen size", [&](Tree&) { SetScreen({720, 1280}); }},
+    };
+    int n = 0;
+    for (const auto& [what, change] : changes) {
+        SetScreen({1080, 1920});
+        Tree steady = build("Steady" + std::to_string(n));
+        ui.Layout();
+        ui.Layout();
+        change(steady);
+        ui.Layout();
+        Tree fresh = build("Fresh" + std::to_string(n++));
+        change(fresh);
+        ui.Layout();
+        const auto a = steady.child->ScreenCorners(), b = fresh.child->ScreenCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-3f) << what << ", corner " << i;
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-3f) << what << ", corner " << i;
+        }
+        ExpectRect(steady.child->rect(), fresh.child->rect().min, fresh.child->rect().size, what);
+    }
 }
