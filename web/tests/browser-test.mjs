@@ -185,6 +185,32 @@ try {
         (shaderTotals.compileFailures.length + shaderTotals.linkFailures.length
           ? '; ' + [...shaderTotals.compileFailures, ...shaderTotals.linkFailures].slice(0, 2).join(' | ') : ''));
 
+  // Touch: a fresh phone-like page (no save yet) started by tapping HIDE on the start screen,
+  // then a finger drags the joystick for a second.
+  const phone = await browser.newContext({ viewport: { width: 405, height: 720 }, hasTouch: true });
+  const touchPage = await phone.newPage();
+  const touchEvents = [];
+  touchPage.on('console', (m) => { if (m.text().includes('"event":')) touchEvents.push(m.text()); });
+  await touchPage.goto(base);
+  await touchPage.waitForFunction(() => window.hideseekFirstFrame, null, { timeout: 30_000 });
+  const startDeadline = Date.now() + 20_000;
+  while (!touchEvents.some((t) => t.includes('"name":"StartView"')) && Date.now() < startDeadline) await touchPage.waitForTimeout(200);
+  await touchPage.waitForTimeout(1500);  // the start screen's entrance animation
+  const cdp = await phone.newCDPSession(touchPage);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  // A finger's tap on HIDE (in a 405 x 720 view), held as long as a real one.
+  await touch('touchStart', 110, 598);
+  await touchPage.waitForTimeout(150);
+  await touch('touchEnd', 0, 0);
+  const tapDeadline = Date.now() + 10_000;
+  while (!touchEvents.some((t) => t.includes('"event":"match_start"')) && Date.now() < tapDeadline) await touchPage.waitForTimeout(200);
+  await touch('touchStart', 200, 400);
+  for (let i = 1; i <= 20; i++) { await touch('touchMove', 200 + i * 4, 400 - i * 3); await touchPage.waitForTimeout(50); }
+  await touch('touchEnd', 0, 0);
+  const started = touchEvents.find((t) => t.includes('"event":"match_start"'));
+  check('touch: tapping HIDE starts a hide match', !!started && started.includes('"mode":"hide"'), started || 'no match_start');
+  await phone.close();
+
   // Budgets (the first load of the first page counts the whole download).
   const first = runs[0];
   check('transferred size compressed < 10 MB', first.transferred < budgets.transferredBytes,
