@@ -195,11 +195,38 @@ int RunGame(const RunOptions& options) {
         return matches.AfterFrame(w);
     };
 
+    // What a run does after its last frame: the report's end, the save, the exit code.
+    auto finish = [&, store](int ran) {
+        const bool closed = world.quitRequested();  // before the quit notice below
+        char hash[32];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
+        const int played = options.loop2 ? Loop2MatchesFinished(world) : matches.played();
+        RunReport::Emit("run_end", {{"frames", ran}, {"matches", played}, {"state_hash", hash}});
+        RunReport::SetListener({});
+        std::string soundError;
+        const bool soundWritten = options.audioWav.empty() || WriteMixdown(world, options.audioWav, &soundError);
+        world.NotifyApplicationQuit();  // the profile saves on quit
+        int exitCode = 0;
+        if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
+        if (!RunReport::Close(&error)) exitCode = Fail(1, error);
+        if (!soundWritten) exitCode = Fail(1, "the sound could not be written: " + soundError);
+        if (!options.screenshotDir.empty())
+            std::printf("hideseek: screenshots are in %s\n", std::filesystem::absolute(options.screenshotDir).c_str());
+        if (options.matches > 0 && played < options.matches) {
+            const std::string why = closed ? "the window was closed" : "stopped at the limit of " + std::to_string(ran) + " frames";
+            exitCode = Fail(1, "played " + std::to_string(played) + " of " + std::to_string(options.matches) + " matches: " + why);
+        }
+        return exitCode;
+    };
+
     int ran = 0;
     if (windowed) {
-        ran = app.Run({.maxFrames = options.frames, .afterFrame = [&](engine::World& w) {
+        ran = app.Run({.maxFrames = options.frames,
+                       .afterFrame = [&](engine::World& w) {
                            if (matchesDone(w)) w.RequestQuit();
-                       }});
+                       },
+                       // The browser's loop never returns from Run; it ends the run here.
+                       .finished = [&](int frames) { finish(frames); }});
     } else {
         int limit = options.frames;
         if (limit == 0)
@@ -218,24 +245,5 @@ int RunGame(const RunOptions& options) {
         }
     }
 
-    const bool closed = world.quitRequested();  // before the quit notice below
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    const int played = options.loop2 ? Loop2MatchesFinished(world) : matches.played();
-    RunReport::Emit("run_end", {{"frames", ran}, {"matches", played}, {"state_hash", hash}});
-    RunReport::SetListener({});
-    std::string soundError;
-    const bool soundWritten = options.audioWav.empty() || WriteMixdown(world, options.audioWav, &soundError);
-    world.NotifyApplicationQuit();  // the profile saves on quit
-    int exitCode = 0;
-    if (!store->Flush()) exitCode = Fail(1, "the game could not be saved (the store could not be written; see the log above)");
-    if (!RunReport::Close(&error)) exitCode = Fail(1, error);
-    if (!soundWritten) exitCode = Fail(1, "the sound could not be written: " + soundError);
-    if (!options.screenshotDir.empty())
-        std::printf("hideseek: screenshots are in %s\n", std::filesystem::absolute(options.screenshotDir).c_str());
-    if (options.matches > 0 && played < options.matches) {
-        const std::string why = closed ? "the window was closed" : "stopped at the limit of " + std::to_string(ran) + " frames";
-        exitCode = Fail(1, "played " + std::to_string(played) + " of " + std::to_string(options.matches) + " matches: " + why);
-    }
-    return exitCode;
+    return finish(ran);
 }

@@ -34,6 +34,12 @@
 //   - A disabled agent, or one on an inactive object, leaves the crowd and forgets its path.
 //   - Nothing moves while game time is paused (deltaTime 0).
 //
+// Back ends (one is built, chosen by CMakeLists.txt; the headers and NavShared.cpp are common)
+//   engine/nav/detour  Recast, Detour and DetourCrowd: the desktop, the tests, the benchmarks.
+//   engine/nav/web     the browser build's stand-in until the WebAssembly build of the same
+//                      library is wired in: each placed copy is the rectangle of its bounds,
+//                      paths are straight lines and agents walk straight (walls not avoided).
+//
 //   auto built = nav::BuildNavigationData("Level_01", geometry);       // or dataCache().Get(...)
 //   auto& navigation = nav::NavigationSystem::Of(world);
 //   nav::NavInstance level = navigation.AddNavigationData(*built.data, {0, 0, 40});

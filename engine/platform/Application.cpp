@@ -6,6 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSystem.h"
 
@@ -103,7 +107,57 @@ bool Application::OpenURL(std::string_view url) {
     return opener_ ? opener_(std::string(url)) : false;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// What the browser's frame callback needs; lives until the loop ends.
+struct BrowserLoop {
+    World* world;
+    Application* app;
+    LoopOptions options;
+    int frames = 0;
+    double lastMs = 0.0;
+};
+
+void BrowserFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    World& world = *loop->world;
+    if (world.quitRequested() || (loop->options.maxFrames > 0 && loop->frames >= loop->options.maxFrames)) {
+        emscripten_cancel_main_loop();
+        std::function<void(int)> finished = std::move(loop->options.finished);
+        const int frames = loop->frames;
+        delete loop;
+        if (finished) finished(frames);
+        return;
+    }
+    const double now = emscripten_get_now();
+    // A hidden page gets no animation frames: the gap after it is not game time.
+    float dt = static_cast<float>((now - loop->lastMs) / 1000.0);
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    if (loop->options.fixedDeltaTime > 0.0f) dt = loop->options.fixedDeltaTime;
+    loop->lastMs = now;
+    PlatformSystem& platform = PlatformSystem::Of(world);
+    if (platform.paused() && !loop->app->runInBackground) {
+        platform.WaitForEvents(0);
+        return;
+    }
+    world.Tick(dt);
+    ++loop->frames;
+    if (loop->options.afterFrame) loop->options.afterFrame(world);
+}
+
+}  // namespace
+#endif
+
 int Application::Run(const LoopOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one world frame per animation frame. The call never returns
+    // (the stack of the caller stays as it is); options.finished reports the end.
+    auto* loop = new BrowserLoop{&world_, this, options};
+    loop->lastMs = emscripten_get_now();
+    emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 1);
+    return 0;
+#endif
     using Clock = std::chrono::steady_clock;
     PlatformSystem& platform = PlatformSystem::Of(world_);
     int frames = 0;

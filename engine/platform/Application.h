@@ -44,6 +44,9 @@ struct LoopOptions {
     bool pace = true;
     // Called after every frame (screenshots, reports, bots).
     std::function<void(World&)> afterFrame = {};
+    // In the browser Run hands the frames to the page's animation frames and never returns;
+    // this is called with the number of frames run once the loop ends (quit or maxFrames).
+    std::function<void(int frames)> finished = {};
 };
 
 class Application : public WorldSystem {

@@ -1,9 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 
 namespace engine::platform {
 namespace {
@@ -50,10 +50,17 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string* error)
     }
 
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL2: the browser refuses a 3.3 core request and grants OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -82,10 +89,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string* error)
         Fail(error, fmt::format("Window: cannot make the OpenGL context current: {}", SDL_GetError()));
         return nullptr;
     }
-    const int glVersion = epoxy_gl_version();
-    if (glVersion < 33) {
-        Fail(error, fmt::format("Window: the OpenGL context is version {}.{}; 3.3 core is needed", glVersion / 10,
-                                glVersion % 10));
+    const int glVersion = render::GlVersion();
+    const int needed = render::GlIsDesktop() ? 33 : 30;
+    if (glVersion < needed) {
+        Fail(error, fmt::format("Window: the OpenGL context is version {}.{}; {} is needed", glVersion / 10,
+                                glVersion % 10, needed == 33 ? "3.3 core" : "ES 3.0"));
         return nullptr;
     }
     if (!w->SetVSyncCount(def.vSyncCount) && def.vSyncCount != 0) w->SetVSyncCount(0);

@@ -15,7 +15,7 @@
 // where p() is true. A sequence ends with its component (destroyed or deactivated).
 // Write sequences as member functions, never as capturing lambdas (the captures would die
 // before the coroutine).
-#include <coroutine>
+#include "engine/sequence/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -6,6 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <limits>
 #include <system_error>
@@ -376,6 +380,10 @@ bool SqliteStore::Flush() {
     if (!Exec(s.db, "COMMIT", &message)) return fail(message);
     pending_.clear();
     clearAll_ = false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory: the page copies it to IndexedDB (debounced).
+    EM_ASM({ if (Module.onStoreFlushed) Module.onStoreFlushed(); });
+#endif
     return true;
 }
 

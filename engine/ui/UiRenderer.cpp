@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/DrawList.h"
@@ -14,9 +13,9 @@ namespace engine::ui {
 
 namespace {
 
-// GLSL 330 core; the same code runs on GLSL ES 3.00 with its header and a precision line.
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+// Bodies without a #version line: Compile puts the context's header (GLSL 3.30 core or
+// GLSL ES 3.00) in front.
+const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -36,8 +35,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec2 vHalf;
@@ -139,7 +137,9 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* src) {
+GLuint Compile(GLenum kind, const char* body) {
+    const std::string full = std::string(render::GlslVersionHeader(render::GlIsDesktop())) + body;
+    const char* src = full.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);

@@ -1,8 +1,7 @@
-// The OpenGL 3.3 core back end (libepoxy). The frame is drawn into an off-screen "screen"
+// The OpenGL 3.3 core back end (libepoxy), also OpenGL ES 3.0 on the web (engine/render/GlApi.h). The frame is drawn into an off-screen "screen"
 // framebuffer and blitted to the window at the end, so screenshots and read-back work the
 // same with a window and with the offscreen video driver.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
 #include <map>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
@@ -60,6 +60,17 @@ int ErrorLine(const std::string& log) {
     return 0;
 }
 
+// Whether the context offers an extension (Emscripten lists WebGL's with a "GL_" prefix).
+bool HasExtension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && (std::strcmp(e, name) == 0 || (std::strncmp(e, "GL_", 3) == 0 && std::strcmp(e + 3, name) == 0))) return true;
+    }
+    return false;
+}
+
 std::string SourceLine(const std::string& source, int line) {
     std::istringstream in(source);
     std::string text;
@@ -71,7 +82,13 @@ std::string SourceLine(const std::string& source, int line) {
 class GlBackend final : public RenderBackend {
 public:
     GlBackend() : generation_(ContextGeneration()) {
-        desktop_ = epoxy_is_desktop_gl();
+        desktop_ = GlIsDesktop();
+        // OpenGL ES 3.0 (WebGL2) renders into R32F only with EXT_color_buffer_float and filters
+        // it linearly only with OES_texture_float_linear; desktop 3.3 core has both.
+        floatTargets_ = desktop_ || HasExtension("EXT_color_buffer_float");
+        floatLinear_ = desktop_ || HasExtension("OES_texture_float_linear");
+        if (!floatTargets_)
+            Log::Warn("GL: no EXT_color_buffer_float; float render targets stay empty and read back as zero");
         // Missing texture samplers read this.
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
@@ -148,7 +165,11 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         zWrite_ = 1;
+#ifdef __EMSCRIPTEN__
+        glClearDepthf(1.0f);  // OpenGL ES has only the float form
+#else
         glClearDepth(1.0);
+#endif
         glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
         if (partial && !scissor_) glDisable(GL_SCISSOR_TEST);
     }
@@ -244,8 +265,7 @@ public:
         if (t.format() == TextureFormat::RGBA8) {
             glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
         } else {
-            floats_.resize(static_cast<size_t>(t.width()) * t.height());
-            glReadPixels(0, 0, t.width(), t.height(), GL_RED, GL_FLOAT, floats_.data());
+            ReadRedFloats(t, floats_);
             for (size_t i = 0; i < floats_.size(); ++i) {
                 auto g = static_cast<uint8_t>(glm::clamp(floats_[i], 0.0f, 1.0f) * 255.0f + 0.5f);
                 std::memset(&out.rgba[i * 4], g, 3);
@@ -258,11 +278,25 @@ public:
 
     bool ReadTargetFloats(const RenderTexture& t, std::vector<float>& out) override {
         EnsureTexture(t);
-        out.resize(static_cast<size_t>(t.width()) * t.height());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t.gpu.framebuffer);
-        glReadPixels(0, 0, t.width(), t.height(), GL_RED, GL_FLOAT, out.data());
+        ReadRedFloats(t, out);
         RestoreRead();
         return true;
+    }
+
+    // The red channel of the bound read framebuffer. OpenGL ES reads float colour buffers
+    // only as RGBA; the desktop reads the one channel directly.
+    void ReadRedFloats(const RenderTexture& t, std::vector<float>& out) {
+        const size_t n = static_cast<size_t>(t.width()) * t.height();
+        out.assign(n, 0.0f);
+        if (!floatTargets_) return;
+        if (desktop_) {
+            glReadPixels(0, 0, t.width(), t.height(), GL_RED, GL_FLOAT, out.data());
+            return;
+        }
+        rgbaFloats_.resize(n * 4);
+        glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_FLOAT, rgbaFloats_.data());
+        for (size_t i = 0; i < n; ++i) out[i] = rgbaFloats_[i * 4];
     }
 
     void CopyTexture(const RenderTexture& src, Texture& dst) override {
@@ -295,7 +329,8 @@ public:
         }
         auto filter = static_cast<uint8_t>(t.filterMode), wrap = static_cast<uint8_t>(t.wrapMode);
         if (g.filter != filter) {
-            GLint f = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            const bool nearest = t.filterMode == FilterMode::Point || (t.format() == TextureFormat::R32F && !floatLinear_);
+            GLint f = nearest ? GL_NEAREST : GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
             g.filter = filter;
@@ -490,7 +525,7 @@ private:
     }
 
     GLuint CompileStage(GLenum stage, const Shader& shader, const std::string& body) {
-        std::string header = desktop_ ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        std::string header = GlslVersionHeader(desktop_);
         std::string full = header + "#line 1\n" + body;
         GLuint s = glCreateShader(stage);
         const char* src = full.c_str();
@@ -588,6 +623,8 @@ private:
 
     int generation_;
     bool desktop_ = true;
+    bool floatTargets_ = true;  // R32F can be rendered into
+    bool floatLinear_ = true;   // R32F can be filtered linearly (else nearest)
     GLuint white_ = 0;
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     glm::ivec2 screenSize_{0, 0};
@@ -600,6 +637,7 @@ private:
     std::vector<float> interleaved_;
     std::vector<uint32_t> indices_;
     std::vector<float> floats_;
+    std::vector<float> rgbaFloats_;
     int blend_ = -1, zWrite_ = -1, zTest_ = -1, cull_ = -1, frontCw_ = -1;
 };
 
@@ -610,8 +648,8 @@ std::unique_ptr<RenderBackend> MakeGlBackend() {
         Log::Warn("RenderSystem::UseGL: no OpenGL context is current; keeping the null renderer (create the window first)");
         return nullptr;
     }
-    int version = epoxy_gl_version();
-    bool desktop = epoxy_is_desktop_gl();
+    int version = GlVersion();
+    bool desktop = GlIsDesktop();
     if (desktop ? version < 33 : version < 30) {
         Log::Warn("RenderSystem::UseGL: OpenGL {}.{} is too old (3.3 core or ES 3.0 needed); keeping the null renderer", version / 10,
                   version % 10);

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/StateHasher.h"
-#include "engine/nav/NavInternal.h"
-#include "engine/nav/NavSystemImpl.h"
+#include "engine/nav/detour/NavInternal.h"
+#include "engine/nav/detour/NavSystemImpl.h"
 
 namespace engine::nav {
 

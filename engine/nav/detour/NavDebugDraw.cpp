@@ -1,6 +1,6 @@
 // NavigationSystem::DrawDebug: the navigation meshes and the agents' ways for the debug overlay.
-#include "engine/nav/NavInternal.h"
-#include "engine/nav/NavSystemImpl.h"
+#include "engine/nav/detour/NavInternal.h"
+#include "engine/nav/detour/NavSystemImpl.h"
 #include "engine/render/DebugDraw.h"
 
 namespace engine::nav {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/nav/NavInternal.h"
-#include "engine/nav/NavSystemImpl.h"
+#include "engine/nav/detour/NavInternal.h"
+#include "engine/nav/detour/NavSystemImpl.h"
 
 namespace engine::nav {
 namespace {

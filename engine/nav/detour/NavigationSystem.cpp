@@ -9,16 +9,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/nav/NavInternal.h"
-#include "engine/nav/NavSystemImpl.h"
+#include "engine/nav/detour/NavInternal.h"
+#include "engine/nav/detour/NavSystemImpl.h"
 
 namespace engine::nav {
-
-float NavPath::Length() const {
-    float total = 0.0f;
-    for (size_t i = 1; i < corners.size(); ++i) total += glm::distance(corners[i - 1], corners[i]);
-    return total;
-}
 
 // ---------------------------------------------------------------- Impl: meshes and queries
 

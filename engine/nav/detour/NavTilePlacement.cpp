@@ -8,7 +8,7 @@
 #include <DetourAlloc.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/nav/NavInternal.h"
+#include "engine/nav/detour/NavInternal.h"
 
 namespace engine::nav {
 namespace {
