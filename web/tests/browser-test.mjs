@@ -28,6 +28,17 @@ function check(name, ok, detail = '') {
   if (!ok) failed++;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
 }
+// A timing budget (first frame, frame rate) is measured on whatever machine runs the test; a
+// shared CI machine with two cores can miss it for reasons of its own, so under CI (CI set and
+// not "0" or "false") a miss is reported as OVER and the run still passes on its other checks.
+// HIDESEEK_WEB_STRICT_TIMING=1 makes the budgets fail the run there too.
+const ciEnv = (process.env.CI || '').toLowerCase();
+const lenientTiming = ciEnv !== '' && ciEnv !== '0' && ciEnv !== 'false' && process.env.HIDESEEK_WEB_STRICT_TIMING !== '1';
+function checkTiming(name, ok, detail) {
+  if (ok || !lenientTiming) return check(name, ok, detail);
+  results.push({ name, ok, detail, over: true });
+  console.log(`OVER ${name}: ${detail} (a timing budget; reported, not failed, under CI)`);
+}
 
 // Records every animation frame's time and every shader stage and program the game makes.
 function instrument() {
@@ -215,9 +226,9 @@ try {
   const first = runs[0];
   check('transferred size compressed < 10 MB', first.transferred < budgets.transferredBytes,
         `${(first.transferred / 1048576).toFixed(2)} MB`);
-  check('first frame < 3 s', first.firstFrameMs < budgets.firstFrameMs, `${first.firstFrameMs} ms`);
+  checkTiming('first frame < 3 s', first.firstFrameMs < budgets.firstFrameMs, `${first.firstFrameMs} ms`);
   for (const run of runs)
-    check(`${run.label}: autoplay fps median and 5th percentile >= 30`,
+    checkTiming(`${run.label}: autoplay fps median and 5th percentile >= 30`,
           run.fpsMedian >= budgets.fps && run.fps5th >= budgets.fps,
           `per second: median ${run.fpsMedian}, 5th percentile ${run.fps5th}; frame time median ${run.frameMsMedian} ms, ` +
           `95th percentile ${run.frameMs95th} ms`);
