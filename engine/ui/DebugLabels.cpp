@@ -32,6 +32,9 @@ int AppendDebugLabels(DrawList& list, Font& font, const render::DebugDraw& draw,
         Rect plate;
         plate.min = Vec2(at.x - width * 0.5f - padX, at.y);
         plate.size = Vec2(width + 2.0f * padX, ascent - descent + 2.0f * padY);
+        // A point near an edge keeps its whole plate on the screen (shifted inwards), so the
+        // name of a character at the border stays readable.
+        plate.min = glm::clamp(plate.min, Vec2(0.0f), glm::max(screen - plate.size, Vec2(0.0f)));
 
         ShapeQuad back;
         back.quad = plate;

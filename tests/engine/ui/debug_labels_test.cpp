@@ -67,3 +67,21 @@ TEST_F(DebugLabelTest, LabelsBehindTheCameraOrOffScreenOrWithTheViewOffAreLeftOu
     draw.enabled = false;
     EXPECT_TRUE(ui.BuildDrawList().vertices.empty()) << "kept labels are not drawn while the view is off";
 }
+
+TEST_F(DebugLabelTest, ALabelAtTheScreensEdgeIsShiftedInwardsWhole) {
+    draw.enabled = true;
+    // Points just inside the left, right and top edges of the 540x960 screen.
+    for (const float sx : {2.0f, 538.0f}) {
+        const Vec3 world = camera->ScreenToWorldPoint({sx, 950.0f, 10.0f});
+        draw.Text(world, "Seek heard", {1, 1, 1, 1});
+    }
+    const ui::DrawList& list = ui.BuildDrawList();
+    ASSERT_FALSE(list.vertices.empty());
+    // Quads reach one pixel past their shape (the smoothing margin), and no further.
+    for (const auto& v : list.vertices) {
+        EXPECT_GE(v.position.x, -1.5f);
+        EXPECT_LE(v.position.x, 541.5f);
+        EXPECT_GE(v.position.y, -1.5f);
+        EXPECT_LE(v.position.y, 961.5f);
+    }
+}
