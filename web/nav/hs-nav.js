@@ -340,6 +340,7 @@ const api = {
     f.setIncludeFlags(1);
     f.setExcludeFlags(0);
     s.agentPtr0 = 0;
+    s.layout = null;
   },
   // params: radius height maxAcceleration maxSpeed collisionQueryRange pathOptimizationRange
   //         separationWeight updateFlags obstacleAvoidanceType
@@ -381,7 +382,7 @@ const api = {
   },
   readBack(s, F, off, count) {
     if (!s.agentPtr0) api._findLayout(s);
-    const L = api._layout, H = M.HEAPF32, B = M.HEAPU8, I = M.HEAP32;
+    const L = api._layout || s.layout, H = M.HEAPF32, B = M.HEAPU8, I = M.HEAP32;
     const n = Math.min(count, s.capacity);
     for (let i = 0; i < n; ++i) {
       const base = s.agentPtr0 + i * L.size, o = off + i * kStride;
@@ -404,7 +405,9 @@ const api = {
     const a0 = crowd.getEditableAgent(0), a1 = crowd.getEditableAgent(1);
     s.agentPtr0 = M.getPointer(a0);
     if (api._layout) return;
-    const base = s.agentPtr0, size = s.capacity > 1 ? M.getPointer(a1) - base : 4096;
+    // The slot size is the distance between two slots; a crowd of one has no second slot, so
+    // its layout (read for slot 0 alone) is not kept for other crowds.
+    const base = s.agentPtr0, size = s.capacity > 1 ? M.getPointer(a1) - base : 1024;
     const save = M.HEAPU8.slice(base, base + size);
     // Each mark is written alone (the slot restored in between) and looked for where the
     // slot changed.
@@ -430,7 +433,8 @@ const api = {
     L.targetState = find((v) => a0.set_targetState(v), U8, 0xb3);
     L.cornerFlags = find((v) => a0.set_cornerFlags(0, v), U8, 0xc5);
     L.ncorners = find((v) => a0.set_ncorners(v), U8, 0xd1);
-    api._layout = L;
+    if (s.capacity > 1) api._layout = L;
+    else s.layout = L;
   },
   _layout: null,
   _p: null,

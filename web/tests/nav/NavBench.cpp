@@ -1,7 +1,7 @@
 // Crowd update cost in the browser, the scenario of bench/nav_bench.cpp (N agents walking to
 // random points of a 100 x 100 level with walls, a new point on arrival, 60 updates per
 // second), timed per update; and the cost per agent of copying the crowd's state back.
-// Prints one JSON line: {"event":"nav_bench", ...}.
+// Prints one JSON line: {"event":"nav_bench", ...}; before it the paths of NavPaths.h.
 #include <cstdio>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/nav/web/NavBridge.h"
+#include "NavPaths.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void RunNavBench() {
         std::printf("{\"event\":\"nav_bench\",\"error\":\"%s\"}\n", built.error.c_str());
         return;
     }
+    std::printf("%s\n", navpaths::Dump(*built.data).c_str());
     const Timing seven = Measure(*built.data, 7, false);
     const Timing thousand = Measure(*built.data, 1000, false);
     const Timing thousandLarge = Measure(*built.data, 1000, true);
