@@ -62,15 +62,25 @@ function(hs_web_executable target)
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
   # The navigation library beside the page: web/nav/hs-nav.js and the npm package's ES modules
-  # and WebAssembly (installed by scripts/setup-web), imported by the page before the game starts.
+  # and WebAssembly (installed by scripts/setup-web), imported by the page before the game
+  # starts; copied again whenever one of them changes.
   set(npm ${CMAKE_SOURCE_DIR}/web/node_modules/@recast-navigation)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/nav
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/nav/hs-nav.js ${CMAKE_BINARY_DIR}/bin/nav/hs-nav.js
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${npm}/core/dist/index.mjs ${CMAKE_BINARY_DIR}/bin/nav/recast-core.js
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${npm}/wasm/dist/recast-navigation.wasm.js
-            ${npm}/wasm/dist/recast-navigation.wasm.wasm ${CMAKE_BINARY_DIR}/bin/nav/
-    VERBATIM)
+  set(nav_out ${CMAKE_BINARY_DIR}/bin/nav)
+  set(copies "")
+  foreach(pair "${CMAKE_SOURCE_DIR}/web/nav/hs-nav.js|hs-nav.js" "${npm}/core/dist/index.mjs|recast-core.js"
+               "${npm}/wasm/dist/recast-navigation.wasm.js|recast-navigation.wasm.js"
+               "${npm}/wasm/dist/recast-navigation.wasm.wasm|recast-navigation.wasm.wasm")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 name)
+    add_custom_command(OUTPUT ${nav_out}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${nav_out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${from} ${nav_out}/${name}
+      DEPENDS ${from} VERBATIM)
+    list(APPEND copies ${nav_out}/${name})
+  endforeach()
+  add_custom_target(${target}_navigation ALL DEPENDS ${copies})
+  add_dependencies(${target} ${target}_navigation)
 endfunction()
 
 # The shared navigation tests (tests/engine/nav) and the crowd benchmark as a browser program,
@@ -94,5 +104,5 @@ function(hs_web_nav_tests)
   target_link_options(nav-tests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
     -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 "SHELL:--shell-file ${page}")
   set_property(TARGET nav-tests APPEND PROPERTY LINK_DEPENDS ${page})
-  add_dependencies(nav-tests hideseek)  # bin/nav/ comes with the game
+  add_dependencies(nav-tests hideseek_navigation)  # bin/nav/
 endfunction()
