@@ -36,7 +36,7 @@ hs_web_library(stb_libs INCLUDES ${web_inc}/stb LIBS ${web_lib}/libstb.a)
 # WebGL2 through OpenGL ES 3.0 (engine/render/GlApi.h picks the GLES3 headers).
 hs_web_library(hs_gl OPTIONS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1)
 # Navigation on the web: the npm package's WebAssembly build of Recast/Detour, loaded by the
-# page and called through EM_JS (engine/nav/web).
+# page (web/nav/hs-nav.js) and called through EM_JS (engine/nav/web).
 hs_web_library(recast_detour)
 
 
@@ -61,4 +61,48 @@ function(hs_web_executable target)
     "SHELL:--preload-file ${font}@${font}"
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+  # The navigation library beside the page: web/nav/hs-nav.js and the npm package's ES modules
+  # and WebAssembly (installed by scripts/setup-web), imported by the page before the game
+  # starts; copied again whenever one of them changes.
+  set(npm ${CMAKE_SOURCE_DIR}/web/node_modules/@recast-navigation)
+  set(nav_out ${CMAKE_BINARY_DIR}/bin/nav)
+  set(copies "")
+  foreach(pair "${CMAKE_SOURCE_DIR}/web/nav/hs-nav.js|hs-nav.js" "${npm}/core/dist/index.mjs|recast-core.js"
+               "${npm}/wasm/dist/recast-navigation.wasm.js|recast-navigation.wasm.js"
+               "${npm}/wasm/dist/recast-navigation.wasm.wasm|recast-navigation.wasm.wasm")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 name)
+    add_custom_command(OUTPUT ${nav_out}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${nav_out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${from} ${nav_out}/${name}
+      DEPENDS ${from} VERBATIM)
+    list(APPEND copies ${nav_out}/${name})
+  endforeach()
+  add_custom_target(${target}_navigation ALL DEPENDS ${copies})
+  add_dependencies(${target} ${target}_navigation)
+endfunction()
+
+# The shared navigation tests (tests/engine/nav) and the crowd benchmark as a browser program,
+# bin/nav-tests.html, on the page's navigation library; googletest comes from its sources in
+# Debian's googletest package. web/tests/browser-test.mjs runs it.
+function(hs_web_nav_tests)
+  set(gtest /usr/src/googletest/googletest)
+  if(NOT EXISTS ${gtest}/src/gtest-all.cc)
+    message(WARNING "no googletest sources in ${gtest}: the browser's navigation tests are not built")
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/nav/*_test.cpp)
+  file(GLOB own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/tests/nav/*.cpp)
+  add_executable(nav-tests ${tests} ${own} ${gtest}/src/gtest-all.cc)
+  target_include_directories(nav-tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/engine/nav)
+  target_include_directories(nav-tests SYSTEM PRIVATE ${gtest}/include ${gtest})
+  target_compile_definitions(nav-tests PRIVATE GTEST_HAS_PTHREAD=0)
+  target_link_libraries(nav-tests PRIVATE engine_nav engine_render engine_core)
+  set_target_properties(nav-tests PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(page ${CMAKE_SOURCE_DIR}/web/tests/nav/nav-tests.html)
+  target_link_options(nav-tests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
+    -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 "SHELL:--shell-file ${page}")
+  set_property(TARGET nav-tests APPEND PROPERTY LINK_DEPENDS ${page})
+  add_dependencies(nav-tests hideseek_navigation)  # bin/nav/
 endfunction()

@@ -36,9 +36,10 @@
 //
 // Back ends (one is built, chosen by CMakeLists.txt; the headers and NavShared.cpp are common)
 //   engine/nav/detour  Recast, Detour and DetourCrowd: the desktop, the tests, the benchmarks.
-//   engine/nav/web     the browser build's stand-in until the WebAssembly build of the same
-//                      library is wired in: each placed copy is the rectangle of its bounds,
-//                      paths are straight lines and agents walk straight (walls not avoided).
+//   engine/nav/web     the browser: the npm build of the same library (WebAssembly), loaded by
+//                      the page (web/nav/hs-nav.js) and called through EM_JS. Each placed copy
+//                      is built again where it stands; the crowd's state comes back in one copy
+//                      per update. bin/nav-tests.html runs tests/engine/nav on it.
 //
 //   auto built = nav::BuildNavigationData("Level_01", geometry);       // or dataCache().Get(...)
 //   auto& navigation = nav::NavigationSystem::Of(world);

@@ -3,10 +3,12 @@
 //   node web/tests/browser-test.mjs [build-web/bin]
 // Plays an autoplay match of each mode and of the second loop to its match_end, checks a
 // screenshot is not blank, reloads and finds the saved level and coins, checks every shader
-// program compiled and linked as GLSL ES 3.00, and measures the budgets: transferred size
-// (compressed), first frame, frames per second. Prints one line per check and a JSON summary;
+// program compiled and linked as GLSL ES 3.00, runs the shared navigation tests on the
+// browser's navigation library (bin/nav-tests.html) with its crowd benchmark, and measures the
+// budgets: transferred size (compressed), first frame, frames per second. Prints one line per check and a JSON summary;
 // exits 1 when a check fails.
 import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -153,6 +155,32 @@ async function distinctColours(page) {
   }, png);
 }
 
+// The navigation test page: googletest's summary and the benchmark's JSON line from the console.
+async function navigationTests(browser) {
+  const navPage = await browser.newPage();
+  const result = { exit: null, ran: 0, passed: 0, failures: [], bench: null };
+  navPage.on('console', (m) => {
+    const text = m.text();
+    let match;
+    if ((match = text.match(/^\[==========\] (\d+) tests? from .* ran/))) result.ran = Number(match[1]);
+    else if ((match = text.match(/^\[  PASSED  \] (\d+) test/))) result.passed = Number(match[1]);
+    else if ((match = text.match(/^\[  FAILED  \] (\S+)$/))) result.failures.push(match[1]);
+    else if ((match = text.match(/^nav-tests: exit (\d+)/))) result.exit = Number(match[1]);
+    else if (text.includes('"event":"nav_bench"')) result.bench = JSON.parse(text);
+  });
+  navPage.on('pageerror', (e) => result.failures.push(e.message));
+  await navPage.goto(base.replace('hideseek.html', 'nav-tests.html'));
+  const deadline = Date.now() + 120_000;
+  while (result.exit === null && Date.now() < deadline) await navPage.waitForTimeout(250);
+  await navPage.close();
+  return result;
+}
+// How many tests tests/engine/nav holds: the page must run them all.
+const navTestsInSource = readdirSync(new URL('../../tests/engine/nav/', import.meta.url))
+  .filter((f) => f.endsWith('_test.cpp'))
+  .map((f) => readFileSync(new URL('../../tests/engine/nav/' + f, import.meta.url), 'utf8'))
+  .reduce((n, text) => n + (text.match(/^TEST(_F|_P)?\(/gm) || []).length, 0);
+
 const runs = [];
 const page = await context.newPage();
 try {
@@ -171,6 +199,12 @@ try {
       check('screenshot is not blank', colours > 50, `${colours} distinct colours`);
     }
   }
+
+  // The seekers catch hiders in the browser too: the matches above end with catches (the
+  // seekers' and the hiders' paths come from the navigation library).
+  const caught = runs.map((r) => r.events.filter((e) => e.event === 'match_end').reduce((n, e) => n + (e.caught || 0), 0));
+  check('autoplay matches end with catches', caught.reduce((a, b) => a + b, 0) > 0,
+        runs.map((r, i) => `${r.label} ${caught[i]}`).join(', ') + ' caught');
 
   // Reload: the level and the coins saved by the seek match come back from IndexedDB.
   const seek = runs[2];
@@ -195,6 +229,21 @@ try {
         `${shaderTotals.linked} programs linked, ${shaderTotals.compiled} stages, versions ${[...shaderTotals.versions].join(', ')}` +
         (shaderTotals.compileFailures.length + shaderTotals.linkFailures.length
           ? '; ' + [...shaderTotals.compileFailures, ...shaderTotals.linkFailures].slice(0, 2).join(' | ') : ''));
+
+  // The shared navigation tests (tests/engine/nav) on the browser's navigation library, then
+  // its crowd benchmark (bin/nav-tests.html).
+  const nav = await navigationTests(browser);
+  check('navigation: every shared navigation test passes in the browser',
+        nav.exit === 0 && nav.ran >= navTestsInSource && nav.passed === nav.ran,
+        `${nav.passed} of ${nav.ran} passed (${navTestsInSource} in tests/engine/nav)` +
+        (nav.failures.length ? '; failed: ' + nav.failures.slice(0, 3).join(', ') : ''));
+  const bench = nav.bench || {};
+  // Loose bounds: a copy per field through the bindings instead of one per update would
+  // cost several times these (measured here: about 3 ms, 0.015 ms and 11 ns).
+  check('navigation: crowd update of 1,000 agents < 15 ms, 7 agents < 0.5 ms, read-back < 100 ns per agent',
+        bench.agents1000_ms < 15 && bench.agents7_ms < 0.5 && bench.readback_ns_per_agent < 100,
+        `1,000 agents ${bench.agents1000_ms} ms (large-crowd settings ${bench.agents1000_large_ms} ms), 7 agents ` +
+        `${bench.agents7_ms} ms, read-back ${bench.readback_ns_per_agent} ns per agent`);
 
   // Touch: a fresh phone-like page (no save yet) started by tapping HIDE on the start screen,
   // then a finger drags the joystick for a second.
