@@ -1,6 +1,12 @@
 // The parts of engine/nav that do not depend on the back end (Detour on the desktop, the
-// browser's in engine/nav/web): geometry input, the per-level data cache, path lengths.
+// browser's in engine/nav/web): geometry input and its checks, the per-level data cache, path
+// lengths.
+#include <cmath>
+
 #include <spdlog/fmt/fmt.h>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavChecks.h"
 
 #include "engine/nav/NavigationData.h"
 #include "engine/nav/NavigationSystem.h"
@@ -53,5 +59,51 @@ const NavBuildResult* NavDataCache::Find(const std::string& templateName) const 
     auto it = results_.find(templateName);
     return it == results_.end() ? nullptr : &it->second;
 }
+
+namespace checks {
+
+std::string Geometry(const NavGeometry& g) {
+    if (g.indices.empty() || g.vertices.empty()) return "no triangles";
+    if (g.indices.size() % 3 != 0)
+        return fmt::format("{} indices is not a whole number of triangles", g.indices.size());
+    for (size_t i = 0; i < g.indices.size(); ++i)
+        if (g.indices[i] >= g.vertices.size())
+            return fmt::format("index {} is {}, past the {} vertices", i, g.indices[i], g.vertices.size());
+    for (size_t i = 0; i < g.vertices.size(); ++i)
+        if (!std::isfinite(g.vertices[i].x) || !std::isfinite(g.vertices[i].y) || !std::isfinite(g.vertices[i].z))
+            return fmt::format("vertex {} is not a finite number", i);
+    return {};
+}
+
+std::string Settings(const NavBuildSettings& s) {
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell size and cell height must be above 0";
+    if (!(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
+        return "agent height must be above 0, radius and climb at least 0";
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return "agent slope must be in [0, 90)";
+    if (s.vertsPerPoly < 3 || s.vertsPerPoly > kVertsPerPolygonMax) return "vertices per polygon must be in [3, 6]";
+    return {};
+}
+
+bool Placement(const NavigationData& data, const Vec3& position, const Quat& rotation) {
+    constexpr float kWorldHalfSize = NavigationSystem::kWorldHalfSize;
+    if (data.tileData().empty()) {
+        Log::Error("AddNavigationData: navigation data \"{}\" holds no mesh; build it with BuildNavigationData",
+                   data.name());
+        return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        Vec3 local((i & 1) ? data.boundsMax().x : data.boundsMin().x, 0.0f,
+                   (i & 2) ? data.boundsMax().z : data.boundsMin().z);
+        Vec3 w = position + rotation * local;
+        if (!(std::abs(w.x) < kWorldHalfSize && std::abs(w.z) < kWorldHalfSize)) {
+            Log::Error("AddNavigationData: \"{}\" at ({}, {}, {}) reaches outside +-{} units of the origin; place "
+                       "levels nearer to it", data.name(), position.x, position.y, position.z, kWorldHalfSize);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace checks
 
 }  // namespace engine::nav

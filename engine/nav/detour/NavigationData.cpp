@@ -1,3 +1,4 @@
+#include "engine/nav/NavChecks.h"
 #include "engine/nav/NavigationData.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/nav/detour/NavInternal.h"
 
 namespace engine::nav {
+
+static_assert(DT_VERTS_PER_POLYGON == checks::kVertsPerPolygonMax, "the shared check names Detour's polygon limit");
 
 namespace {
 
@@ -47,28 +50,6 @@ struct Heightfields {
     }
 };
 
-std::string CheckGeometry(const NavGeometry& g) {
-    if (g.indices.empty() || g.vertices.empty()) return "no triangles";
-    if (g.indices.size() % 3 != 0)
-        return fmt::format("{} indices is not a whole number of triangles", g.indices.size());
-    for (size_t i = 0; i < g.indices.size(); ++i)
-        if (g.indices[i] >= g.vertices.size())
-            return fmt::format("index {} is {}, past the {} vertices", i, g.indices[i], g.vertices.size());
-    for (size_t i = 0; i < g.vertices.size(); ++i)
-        if (!std::isfinite(g.vertices[i].x) || !std::isfinite(g.vertices[i].y) || !std::isfinite(g.vertices[i].z))
-            return fmt::format("vertex {} is not a finite number", i);
-    return {};
-}
-
-std::string CheckSettings(const NavBuildSettings& s) {
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell size and cell height must be above 0";
-    if (!(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
-        return "agent height must be above 0, radius and climb at least 0";
-    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return "agent slope must be in [0, 90)";
-    if (s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON) return "vertices per polygon must be in [3, 6]";
-    return {};
-}
-
 }  // namespace
 
 struct NavBuilder {
@@ -76,8 +57,8 @@ struct NavBuilder {
         auto fail = [&](const std::string& why) {
             return NavBuildResult{nullptr, fmt::format("navigation data for level \"{}\": {}", level, why)};
         };
-        if (std::string bad = CheckGeometry(g); !bad.empty()) return fail(bad);
-        if (std::string bad = CheckSettings(s); !bad.empty()) return fail(bad);
+        if (std::string bad = checks::Geometry(g); !bad.empty()) return fail(bad);
+        if (std::string bad = checks::Settings(s); !bad.empty()) return fail(bad);
 
         const float* verts = &g.vertices[0].x;
         const int nv = static_cast<int>(g.vertices.size());

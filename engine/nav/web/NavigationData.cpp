@@ -1,6 +1,7 @@
 // Navigation data on the web: the same checks and Recast configuration as the desktop build,
 // the build itself in the page's library (hs-nav.js). The data keeps the level's geometry: each
 // placed copy is built again where it stands (the library's tiles cannot be moved in place).
+#include "engine/nav/NavChecks.h"
 #include "engine/nav/NavigationData.h"
 
 #include <algorithm>
@@ -20,30 +21,7 @@ namespace {
 constexpr double kMaxGridSide = 8192;
 constexpr double kMaxGridCells = 4096.0 * 4096.0;
 constexpr int kSpanMaxHeight = (1 << 13) - 1;  // Recast's tallest span, in cells
-constexpr int kVertsPerPolygonMax = 6;
 constexpr int kBuildConfigSize = 24;
-
-std::string CheckGeometry(const NavGeometry& g) {
-    if (g.indices.empty() || g.vertices.empty()) return "no triangles";
-    if (g.indices.size() % 3 != 0)
-        return fmt::format("{} indices is not a whole number of triangles", g.indices.size());
-    for (size_t i = 0; i < g.indices.size(); ++i)
-        if (g.indices[i] >= g.vertices.size())
-            return fmt::format("index {} is {}, past the {} vertices", i, g.indices[i], g.vertices.size());
-    for (size_t i = 0; i < g.vertices.size(); ++i)
-        if (!std::isfinite(g.vertices[i].x) || !std::isfinite(g.vertices[i].y) || !std::isfinite(g.vertices[i].z))
-            return fmt::format("vertex {} is not a finite number", i);
-    return {};
-}
-
-std::string CheckSettings(const NavBuildSettings& s) {
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) return "cell size and cell height must be above 0";
-    if (!(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0))
-        return "agent height must be above 0, radius and climb at least 0";
-    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return "agent slope must be in [0, 90)";
-    if (s.vertsPerPoly < 3 || s.vertsPerPoly > kVertsPerPolygonMax) return "vertices per polygon must be in [3, 6]";
-    return {};
-}
 
 std::string StepError(int code, const NavGeometry& g, const NavBuildSettings& s) {
     switch (code) {
@@ -73,8 +51,8 @@ namespace web {
 
 int BuildTile(const std::string& level, const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
     (void)level;
-    if (std::string bad = CheckGeometry(g); !bad.empty()) return error = bad, 0;
-    if (std::string bad = CheckSettings(s); !bad.empty()) return error = bad, 0;
+    if (std::string bad = checks::Geometry(g); !bad.empty()) return error = bad, 0;
+    if (std::string bad = checks::Settings(s); !bad.empty()) return error = bad, 0;
     Vec3 lo = g.vertices.front(), hi = lo;
     for (const Vec3& v : g.vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
     float bmin[3] = {lo.x, lo.y, lo.z}, bmax[3] = {hi.x, hi.y, hi.z};

@@ -2,6 +2,8 @@
 // and the queries on them (the same steps as engine/nav/detour, through NavBridge.h).
 #include "engine/nav/NavigationSystem.h"
 
+#include "engine/nav/NavChecks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,21 +73,7 @@ NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::mak
 NavigationSystem::~NavigationSystem() = default;
 
 NavInstance NavigationSystem::AddNavigationData(const NavigationData& data, const Vec3& position, const Quat& rotation) {
-    if (data.tileData().empty()) {
-        Log::Error("AddNavigationData: navigation data \"{}\" holds no mesh; build it with BuildNavigationData",
-                   data.name());
-        return {};
-    }
-    for (int i = 0; i < 8; ++i) {
-        Vec3 local((i & 1) ? data.boundsMax().x : data.boundsMin().x, 0.0f,
-                   (i & 2) ? data.boundsMax().z : data.boundsMin().z);
-        Vec3 w = position + rotation * local;
-        if (!(std::abs(w.x) < kWorldHalfSize && std::abs(w.z) < kWorldHalfSize)) {
-            Log::Error("AddNavigationData: \"{}\" at ({}, {}, {}) reaches outside +-{} units of the origin; place "
-                       "levels nearer to it", data.name(), position.x, position.y, position.z, kWorldHalfSize);
-            return {};
-        }
-    }
+    if (!checks::Placement(data, position, rotation)) return {};
     int slot = -1;
     for (int i = 0; i < kMaxInstances && slot < 0; ++i)
         if (!impl_->slots[i].live) slot = i;
