@@ -22,6 +22,19 @@ protected:
         h.GetCaught();
         return h;
     }
+    // Each of `rounds` rounds every hider draws a new hiding place; no two destinations may ever
+    // lie closer than the spacing the AI keeps between hiders.
+    static void ExpectDestinationsApartOverHides(const std::vector<HiderAIController*>& ais, int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            for (HiderAIController* ai : ais) ai->Hide();
+            for (size_t a = 0; a < ais.size(); ++a)
+                for (size_t b = a + 1; b < ais.size(); ++b) {
+                    const Vec3 da = ais[a]->navMeshAgent->destination(), db = ais[b]->navMeshAgent->destination();
+                    ASSERT_GE(Flat(da, db), HiderAIController::kDestinationSpacing - 1e-3f)
+                        << "round " << round << ", hiders " << a << " and " << b;
+                }
+        }
+    }
 };
 
 // The walker's destination is the caged hider's own spot, or a spot just beside it.
@@ -70,15 +83,7 @@ TEST_F(ArrivalTest, TwoHidersAreNeverSentToOneSpot) {
     }
     for (auto& ref : *roster->hiders) ref->StartGame();  // takes the list, draws a first point
     t.Step();
-    for (int round = 0; round < 40; ++round) {
-        for (HiderAIController* ai : ais) ai->Hide();
-        for (size_t a = 0; a < ais.size(); ++a)
-            for (size_t b = a + 1; b < ais.size(); ++b) {
-                const Vec3 da = ais[a]->navMeshAgent->destination(), db = ais[b]->navMeshAgent->destination();
-                ASSERT_GE(Flat(da, db), HiderAIController::kDestinationSpacing - 1e-3f)
-                    << "round " << round << ", hiders " << a << " and " << b;
-            }
-    }
+    ExpectDestinationsApartOverHides(ais, 40);
 }
 
 TEST_F(ArrivalTest, AHiderPutInAnotherPlaceOfTheRosterIsKeptApartByItsOwnDestination) {
@@ -98,15 +103,7 @@ TEST_F(ArrivalTest, AHiderPutInAnotherPlaceOfTheRosterIsKeptApartByItsOwnDestina
     ais[2] = &AddHiderAI(newcomer);
     newcomer.StartGame();
     t.Step();
-    for (int round = 0; round < 40; ++round) {
-        for (HiderAIController* ai : ais) ai->Hide();
-        for (size_t a = 0; a < ais.size(); ++a)
-            for (size_t b = a + 1; b < ais.size(); ++b) {
-                const Vec3 da = ais[a]->navMeshAgent->destination(), db = ais[b]->navMeshAgent->destination();
-                ASSERT_GE(Flat(da, db), HiderAIController::kDestinationSpacing - 1e-3f)
-                    << "round " << round << ", hiders " << a << " and " << b;
-            }
-    }
+    ExpectDestinationsApartOverHides(ais, 40);
 }
 
 TEST_F(ArrivalTest, ComputerHidersSharingPointsKeepWalkingBetweenThem) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
+#include "bench/NavBenchLevel.h"
 #include "engine/nav/web/NavBridge.h"
 #include "NavPaths.h"
 
@@ -16,27 +17,8 @@ namespace {
 
 using namespace engine;
 using namespace engine::nav;
-
-// 100 x 100 floor; a ring of long walls and a grid of pillars so paths turn corners.
-NavGeometry BigLevel() {
-    NavGeometry g;
-    g.AddBox({0, -0.5f, 0}, {100, 1, 100});
-    for (int i = -2; i <= 2; ++i)
-        for (int j = -2; j <= 2; ++j) g.AddBox({i * 18.0f + 9, 1, j * 18.0f + 9}, {3, 2, 3});
-    for (int k = -1; k <= 1; ++k) {
-        g.AddBox({k * 30.0f, 1, -20}, {20, 2, 0.5f});
-        g.AddBox({-20, 1, k * 30.0f + 5}, {0.5f, 2, 18});
-        g.AddBox({25, 1, k * 30.0f}, {0.5f, 2, 15});
-    }
-    return g;
-}
-
-Vec3 RandomPoint(NavigationSystem& nav, Random& random) {
-    NavHit hit;
-    for (;;)
-        if (nav.SamplePosition({random.Range(-49.0f, 49.0f), 0, random.Range(-49.0f, 49.0f)}, 1.5f, hit))
-            return hit.position;
-}
+using navbench::BigLevel;
+using navbench::RandomPoint;
 
 struct Timing {
     double updateMs = 0;       // per navigation update
