@@ -94,7 +94,6 @@ public:
 private:
     bool FindVisual();
     void ApplyFace(const FaceOffset& face);
-
     void ApplyBody(const PoseOffset& pose);
 
     // A face part and the local pose it had when found.
