@@ -382,6 +382,9 @@ void Animator::ConsumeTriggers(const std::vector<AnimatorController::Condition>&
 }
 
 void Animator::Tell(int which, int layer, int state, float time) {
+    // Most states have no behaviours: the shared definition says so without reaching into
+    // this animator's own lists.
+    if (controller_->layers()[layer].states[state].behaviours.empty()) return;
     auto& list = layers_[layer].behaviours[state];
     if (list.empty()) return;
     AnimatorStateInfo info = Info(layer, state, time);

@@ -1,6 +1,8 @@
 #include "engine/anim/ProceduralPose.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
@@ -28,27 +30,41 @@ PoseOffset Scaled(const PoseOffset& p, float amount) {
     return {p.position * amount, p.eulerDegrees * amount, Vec3(1.0f) + (p.scale - Vec3(1.0f)) * amount};
 }
 
+// Bit for bit the same (a value set again would leave the transform exactly as it is).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(const Vec2& a, const Vec2& b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(const Vec3& a, const Vec3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const Quat& a, const Quat& b) { return Same(a.w, b.w) && Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+
 }  // namespace
 
-void PoseTable::Add(std::string_view stateName, PoseFunction pose) {
-    const int hash = StringToHash(stateName);
+PoseTable::Entry& PoseTable::Slot(std::string_view stateName) {
+    Entry fresh;
+    fresh.shortNameHash = StringToHash(stateName);
     for (auto& p : poses_)
-        if (p.first == hash) {
-            p.second = std::move(pose);
-            return;
-        }
-    poses_.emplace_back(hash, std::move(pose));
+        if (p.shortNameHash == fresh.shortNameHash) return p = std::move(fresh);
+    return poses_.emplace_back(std::move(fresh));
 }
 
-const PoseFunction* PoseTable::Find(int shortNameHash) const {
+void PoseTable::Add(std::string_view stateName, PoseFunction pose) { Slot(stateName).function = std::move(pose); }
+
+void PoseTable::Add(std::string_view stateName, PoseSampler sampler, int argument) {
+    Entry& e = Slot(stateName);
+    e.sampler = sampler;
+    e.argument = argument;
+}
+
+const PoseTable::Entry* PoseTable::Find(int shortNameHash) const {
     for (const auto& p : poses_)
-        if (p.first == shortNameHash) return &p.second;
+        if (p.shortNameHash == shortNameHash) return &p;
     return nullptr;
 }
 
 PoseSample PoseTable::Sample(int shortNameHash, float normalizedTime) const {
-    const PoseFunction* pose = Find(shortNameHash);
-    return pose && *pose ? (*pose)(normalizedTime) : PoseSample{};
+    const Entry* pose = Find(shortNameHash);
+    if (!pose) return {};
+    if (pose->sampler) return pose->sampler(pose->argument, normalizedTime);
+    return pose->function ? pose->function(normalizedTime) : PoseSample{};
 }
 
 void ProceduralPose::Restore(FacePart& part, const Vec3& position, const Quat& rotation, const Vec3& scale) {
@@ -59,15 +75,43 @@ void ProceduralPose::Restore(FacePart& part, const Vec3& position, const Quat& r
     t.SetLocalScale(scale);
 }
 
+// Each part is posed again only when its share of the face changed: most faces hold still
+// for many frames (a blink or a change of state moves them), and the parts are scattered.
 void ProceduralPose::ApplyFace(const FaceOffset& face) {
-    for (int i = 0; i < 2; ++i) {
-        FacePart& eye = eyes_[i];
-        Restore(eye, eye.position, eye.rotation, eye.scale * Vec3(1.0f, std::max(face.eyeOpen, 0.05f), 1.0f));
-        FacePart& pupil = pupils_[i];
-        Restore(pupil, pupil.position + Vec3(0.0f, face.pupilLift, 0.0f), pupil.rotation, pupil.scale * face.pupilScale);
+    const FaceOffset& last = appliedFace_;
+    const bool all = !faceApplied_;
+    if (all || !Same(face.eyeOpen, last.eyeOpen))
+        for (FacePart& eye : eyes_)
+            Restore(eye, eye.position, eye.rotation, eye.scale * Vec3(1.0f, std::max(face.eyeOpen, 0.05f), 1.0f));
+    if (all || !Same(face.pupilLift, last.pupilLift) || !Same(face.pupilScale, last.pupilScale))
+        for (FacePart& pupil : pupils_)
+            Restore(pupil, pupil.position + Vec3(0.0f, face.pupilLift, 0.0f), pupil.rotation, pupil.scale * face.pupilScale);
+    if (all || !Same(face.mouthRoll, last.mouthRoll) || !Same(face.mouthScale, last.mouthScale))
+        Restore(mouth_, mouth_.position, mouth_.rotation * math::FromEuler({0.0f, 0.0f, face.mouthRoll}),
+                mouth_.scale * Vec3(face.mouthScale.x, face.mouthScale.y, 1.0f));
+    appliedFace_ = face;
+    faceApplied_ = true;
+}
+
+// Sets what differs from what "Visual" holds. The turn is recomputed only for new angles and
+// set only when it or the held rotation changed (setting normalises, so the held rotation is
+// compared with the one the last setting left).
+void ProceduralPose::ApplyBody(const PoseOffset& pose) {
+    Transform& v = visual_->transform();
+    const Vec3 position = basePosition_ + pose.position;
+    if (!Same(position, v.localPosition())) v.SetLocalPosition(position);
+    const bool newTurn = !turnKnown_ || !Same(pose.eulerDegrees, turnDegrees_);
+    if (newTurn) {
+        turnDegrees_ = pose.eulerDegrees;
+        turn_ = baseRotation_ * math::FromEuler(pose.eulerDegrees);
     }
-    Restore(mouth_, mouth_.position, mouth_.rotation * math::FromEuler({0.0f, 0.0f, face.mouthRoll}),
-            mouth_.scale * Vec3(face.mouthScale.x, face.mouthScale.y, 1.0f));
+    if (newTurn || !Same(v.localRotation(), turnSet_)) {
+        v.SetLocalRotation(turn_);
+        turnSet_ = v.localRotation();
+        turnKnown_ = true;
+    }
+    const Vec3 scale = baseScale_ * pose.scale;
+    if (!Same(scale, v.localScale())) v.SetLocalScale(scale);
 }
 
 bool ProceduralPose::FindVisual() {
@@ -82,6 +126,8 @@ bool ProceduralPose::FindVisual() {
     basePosition_ = t->localPosition();
     baseRotation_ = t->localRotation();
     baseScale_ = t->localScale();
+    turnKnown_ = false;
+    faceApplied_ = false;
     auto remember = [](FacePart& part, Transform* at) {
         part = {};
         if (!at) return;
@@ -117,12 +163,8 @@ void ProceduralPose::LateUpdate() {
         pose = Blend(pose, next.body, progress);
         face = BlendFace(face, next.face, progress);
     }
-    pose = Scaled(pose, amount);
     ApplyFace(ScaledFace(face, amount));
-    Transform& v = visual_->transform();
-    v.SetLocalPosition(basePosition_ + pose.position);
-    v.SetLocalRotation(baseRotation_ * math::FromEuler(pose.eulerDegrees));
-    v.SetLocalScale(baseScale_ * pose.scale);
+    ApplyBody(Scaled(pose, amount));
 }
 
 }  // namespace engine::anim

@@ -7,6 +7,9 @@
 // During a transition the two states' poses are blended by the transition's progress.
 // The pose is applied in LateUpdate, after the animators advanced, relative to the pose
 // "Visual" had when first found. The Animator is looked for on this object, then its parents.
+// Only what changes is written: a value equal to the one the transform holds is not set again
+// (the transform stays clean), and a face part is posed again only when its share of the face
+// changed, so the face parts are this component's to pose.
 //
 //   auto table = std::make_shared<PoseTable>();
 //   table->Add("Jump", [](float t) { PoseSample p; p.body.position.y = 0.3f * t; return p; });
@@ -50,20 +53,32 @@ struct PoseSample {
 
 // A pose as a function of the normalised state time (one cycle per state length).
 using PoseFunction = std::function<PoseSample(float normalizedTime)>;
+// The same as a plain function of a number the table keeps with it (a pose kind, say):
+// every body samples its table every frame, and this is called without a std::function.
+using PoseSampler = PoseSample (*)(int argument, float normalizedTime);
 
 // The poses of a controller's states, by short name. Built once and shared by the bodies
 // that play it.
 class PoseTable {
 public:
+    struct Entry {
+        int shortNameHash = 0;
+        PoseSampler sampler = nullptr;  // used when set, else `function`
+        int argument = 0;
+        PoseFunction function;
+    };
+
     // Sets the pose of a state (replacing an earlier one of the same name).
     void Add(std::string_view stateName, PoseFunction pose);
-    // The pose of a state's short-name hash, or nullptr.
-    const PoseFunction* Find(int shortNameHash) const;
+    void Add(std::string_view stateName, PoseSampler sampler, int argument);
+    // The entry of a state's short-name hash, or nullptr.
+    const Entry* Find(int shortNameHash) const;
     // The sample of a state at a time: its pose's, or the rest pose without an entry.
     PoseSample Sample(int shortNameHash, float normalizedTime) const;
 
 private:
-    std::vector<std::pair<int, PoseFunction>> poses_;
+    Entry& Slot(std::string_view stateName);
+    std::vector<Entry> poses_;
 };
 
 class ProceduralPose : public Component {
@@ -79,6 +94,7 @@ public:
 private:
     bool FindVisual();
     void ApplyFace(const FaceOffset& face);
+    void ApplyBody(const PoseOffset& pose);
 
     // A face part and the local pose it had when found.
     struct FacePart {
@@ -89,12 +105,21 @@ private:
     };
     static void Restore(FacePart& part, const Vec3& position, const Quat& rotation, const Vec3& scale);
     FacePart eyes_[2], pupils_[2], mouth_;
+    // The face last applied to the parts found (faceApplied_ false: none yet).
+    FaceOffset appliedFace_;
+    bool faceApplied_ = false;
 
     Ref<Animator> animator_;
     Ref<SceneObject> visual_;
     Vec3 basePosition_{0.0f};
     Quat baseRotation_{1, 0, 0, 0};
     Vec3 baseScale_{1.0f};
+    // The body's last turn: its angles, base rotation times their rotation, and the rotation
+    // "Visual" held right after it was set (turnKnown_ false: not set yet).
+    Vec3 turnDegrees_{0.0f};
+    Quat turn_{1, 0, 0, 0};
+    Quat turnSet_{1, 0, 0, 0};
+    bool turnKnown_ = false;
 };
 
 }  // namespace engine::anim

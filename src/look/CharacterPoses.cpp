@@ -31,9 +31,11 @@ PoseKind PoseForState(std::string_view stateName) {
     return PoseKind::None;
 }
 
-PoseOffset EvaluatePose(PoseKind kind, float t) {
+namespace {
+
+// The body's and the face's offsets at time t, given s = sin(2 pi t) computed once for both.
+PoseOffset PoseAt(PoseKind kind, float t, float s) {
     float phase = kTwoPi * t;
-    float s = std::sin(phase);
     PoseOffset p;
     switch (kind) {
         case PoseKind::None: break;
@@ -64,8 +66,7 @@ PoseOffset EvaluatePose(PoseKind kind, float t) {
     return p;
 }
 
-FaceOffset EvaluateFace(PoseKind kind, float t) {
-    const float s = std::sin(kTwoPi * t);
+FaceOffset FaceAt(PoseKind kind, float t, float s) {
     FaceOffset f;
     switch (kind) {
         case PoseKind::None: break;
@@ -96,13 +97,20 @@ FaceOffset EvaluateFace(PoseKind kind, float t) {
     return f;
 }
 
+engine::anim::PoseSample SampleKind(int kind, float t) {
+    const float s = std::sin(kTwoPi * t);
+    return {PoseAt(static_cast<PoseKind>(kind), t, s), FaceAt(static_cast<PoseKind>(kind), t, s)};
+}
+
+}  // namespace
+
+PoseOffset EvaluatePose(PoseKind kind, float t) { return PoseAt(kind, t, std::sin(kTwoPi * t)); }
+FaceOffset EvaluateFace(PoseKind kind, float t) { return FaceAt(kind, t, std::sin(kTwoPi * t)); }
+
 std::shared_ptr<const engine::anim::PoseTable> CharacterPoses() {
     static const auto table = [] {
         auto t = std::make_shared<engine::anim::PoseTable>();
-        for (const Mapping& m : kStatePoses) {
-            const PoseKind kind = m.kind;
-            t->Add(m.name, [kind](float time) { return engine::anim::PoseSample{EvaluatePose(kind, time), EvaluateFace(kind, time)}; });
-        }
+        for (const Mapping& m : kStatePoses) t->Add(m.name, &SampleKind, static_cast<int>(m.kind));
         return std::shared_ptr<const engine::anim::PoseTable>(std::move(t));
     }();
     return table;

@@ -93,4 +93,34 @@ TEST_F(ProceduralPoseTest, ATransitionBlendsBothPosesAndTheAmountScalesThem) {
     EXPECT_NEAR(EyeHeight(), 0.4f * (1.0f - 0.25f * 0.5f), 1e-5f);
 }
 
+// A state's pose is a function or a plain sampler with its argument; the later Add of a name
+// replaces the earlier one whichever kind either is.
+TEST(PoseTableTest, TheLastPoseAddedForAStateIsTheOneSampled) {
+    auto lifted = [](float y) {
+        return [y](float) {
+            PoseSample p;
+            p.body.position.y = y;
+            return p;
+        };
+    };
+    const PoseSampler byArgument = [](int argument, float t) {
+        PoseSample p;
+        p.body.position.y = static_cast<float>(argument) + t;
+        return p;
+    };
+    PoseTable table;
+    table.Add("FunctionThenSampler", lifted(5.0f));
+    table.Add("FunctionThenSampler", byArgument, 2);
+    table.Add("SamplerThenFunction", byArgument, 3);
+    table.Add("SamplerThenFunction", lifted(7.0f));
+    table.Add("Function", lifted(1.5f));
+    const struct {
+        const char* state;
+        float height;
+    } cases[] = {{"FunctionThenSampler", 2.25f}, {"SamplerThenFunction", 7.0f}, {"Function", 1.5f}, {"Missing", 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(table.Sample(StringToHash(c.state), 0.25f).body.position.y, c.height) << c.state;
+    EXPECT_EQ(table.Find(StringToHash("Missing")), nullptr);
+}
+
 }  // namespace
