@@ -124,13 +124,19 @@ void Hider::GetReleased(Hider& subject) {
 void Hider::CheckRescueHiders() {
     if (!hiders) return;
     const Vec3 here = transform().position();
+    const float reachSqr = rescueDistance * rescueDistance * 1.001f + 1e-6f;
     // The walk below releases only caught, rescuable hiders within reach, and reads nothing
     // else until it releases one; when no caught hider anywhere passes the same tests it
     // would do nothing. (A hider being destroyed is still counted here; the walk skips it.)
     bool anyInReach = false;
+    // Nearly every caught hider is far off: a squared distance with a little slack turns
+    // those away before the exact test (a distance that is not a number goes on to it).
     for (CaughtHider& c : CaughtHiders()) {
+        const Vec3& there = c.Position();
+        const Vec3 gap = there - here;
+        if (glm::dot(gap, gap) >= reachSqr) continue;
         if (c.hider == this || !c.hider->canBeRescued) continue;
-        if (glm::distance(here, c.Position()) >= rescueDistance) continue;
+        if (glm::distance(here, there) >= rescueDistance) continue;
         anyInReach = true;
         break;
     }

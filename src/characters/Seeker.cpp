@@ -1,6 +1,5 @@
 #include "characters/Seeker.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "characters/CharacterManager.h"
@@ -81,37 +80,9 @@ bool Seeker::CanHear(const Hider& hider) const {
 }
 
 bool Seeker::CheckCatchHiders(const HiderList& list) {
-    // Hiders are looked at in runs of kCatchRun: first every hider of the run is fetched, then
-    // their flags, then their positions, so the memory reads of a run overlap instead of
-    // waiting on one another (a large crowd is mostly cache misses here). Only the hiders of
-    // the run that pass the cheap part of CanCatch (catchable, not caught, in range) are then
-    // tested in full, in list order. Up to the first catch nothing that test reads can have
-    // changed (a failed test changes nothing); a catch runs handlers that may change the list,
-    // the poses or the play, so the next run starts right after the caught hider, with the
-    // count read again.
-    constexpr size_t kCatchRun = 32;
-    Hider* run[kCatchRun];
-    bool near[kCatchRun];
-    for (size_t i = 0; i < list.size() && isPlaying;) {
-        const size_t n = std::min(kCatchRun, list.size() - i);
-        for (size_t k = 0; k < n; ++k) run[k] = list[i + k].get();
-        for (size_t k = 0; k < n; ++k)
-            near[k] = run[k] && run[k]->canBeCaught && run[k]->state != Hider::State::Caught;
-        const Vec3 origin = transform().position();
-        for (size_t k = 0; k < n; ++k) {
-            if (!near[k]) continue;
-            const Vec3 d = run[k]->transform().position() - origin;
-            near[k] = glm::dot(d, d) < catchDistanceSqr;
-        }
-        size_t next = i + n;
-        for (size_t k = 0; k < n; ++k) {
-            if (!near[k] || !CanCatch(*run[k])) continue;
-            run[k]->GetCaught();
-            next = i + k + 1;
-            break;
-        }
-        i = next;
-    }
+    // By index with the count read at every step: a caught handler may change the list.
+    for (size_t i = 0; i < list.size() && isPlaying; ++i)
+        if (Hider* h = list[i].get(); h && CanCatch(*h)) h->GetCaught();
     return isPlaying;
 }
 
