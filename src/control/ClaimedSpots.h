@@ -4,6 +4,7 @@
 // hider of the roster. HiderAIController files its agent's destination each time it sets one
 // (Hide) and withdraws it when destroyed. A claim only says where to look: whoever asks
 // checks the live state of each controller found (see HiderAIController::IsTaken).
+// Internal to src/control.
 //
 //   ClaimedSpots& spots = ClaimedSpots::Instance();
 //   spots.Claim(ai, agent.destination());

@@ -84,7 +84,8 @@ protected:
 private:
     // Whether a destination lies within kDestinationSpacing of where another hider of the
     // roster list is headed or caged. "Headed" is the destination Hide last gave the other's
-    // agent (filed in ClaimedSpots), as long as that controller has chosen a hiding point.
+    // agent (filed in ClaimedSpots), as long as that controller has chosen a hiding point; a
+    // destination other code sets on that agent is seen once Hide (or Setup) files it.
     bool IsTaken(const engine::Vec3& destination) const;
 
     ai_steering::StallWatch stall_;
