@@ -1,6 +1,7 @@
 // Where the computer hiders are headed, filed by grid cell: a query is offered every claim
 // within its reach wherever the cell edges fall, and claims move and go with their
 // controllers; then the destination choice keeping clear of caged hiders on such layouts.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -168,5 +169,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CageSpacingTest,
                                            LayoutCase{"OnCellCorners", {2, 0, 2}, {-4, 0, 4}},
                                            LayoutCase{"OnCellEdges", {6, 0, 3}, {-3, 0, 6}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Hiders outside the roster list keep nobody away: both hiding points are ringed with caged
+// hiders of the list but for one gap each, filled with caged hiders that have left the list.
+// The computer hider goes into a gap, never next to a caged hider of the list.
+TEST_F(ClaimedSpotsTest, ACagedHiderOutsideTheListLeavesItsSpotFree) {
+    const Vec3 a{5, 0, 5}, b{-5, 0, 5};
+    BuildLevel({a, b, {0, 0, -8}});  // the last point is never drawn
+    Hider& walker = AddHider({0, 0, -5});
+    HiderAIController& ai = AddHiderAI(walker);
+    std::vector<Hider*> cages;
+    std::vector<Hider*> outsiders;
+    for (const Vec3& p : {a, b}) {
+        const Vec3 gap = p + Vec3(1, 0, 0);  // the first spot of the outer ring
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j) {
+                const Vec3 at = p + Vec3(0.45f * i, 0, 0.45f * j);
+                if (Flat(at, p) > 1.6f) continue;
+                (Flat(at, gap) < 0.75f ? outsiders : cages).push_back(&AddHider(at));
+            }
+    }
+    for (Hider* h : cages) h->GetCaught();
+    for (Hider* h : outsiders) h->GetCaught();
+    auto& list = *roster->hiders;
+    for (Hider* h : outsiders) std::erase_if(list, [&](const engine::Ref<Hider>& r) { return r.get() == h; });
+    walker.StartGame();
+    t.Step();  // the walker's agent joins the crowd
+    for (int round = 0; round < 20; ++round) {
+        ai.Hide();
+        const Vec3 d = ai.navMeshAgent->destination();
+        ASSERT_LT(std::min(Flat(d, a), Flat(d, b)), 1.6f) << "round " << round << ": not sent to a hiding point";
+        for (Hider* h : cages)
+            ASSERT_GE(Flat(d, h->transform().position()), HiderAIController::kDestinationSpacing - 1e-3f)
+                << "round " << round << ": sent next to a caged hider of the list";
+    }
+}
 
 }  // namespace
