@@ -34,7 +34,7 @@ public:
 
     // Whether `accept` says yes to one of the controllers whose claim lies within `radius`
     // of `at` on the ground (x and z; a little more, so rounding never leaves one out). Each
-    // is asked at most once; the order is unspecified.
+    // is asked at most once, in no particular order.
     template <class Accept>
     bool AnyNear(const engine::Vec3& at, float radius, Accept&& accept) const;
 
