@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/CageEffect.h"
+#include "characters/CaughtHiders.h"
 #include "characters/CharacterManager.h"
 #include "characters/MovingEffect.h"
 #include "characters/Seeker.h"
@@ -18,18 +19,16 @@
 using namespace engine;
 using physics::Layers;
 
-namespace {
-
-// Every hider whose state is Caught, in no particular order. Never freed: a hider destroyed
-// during static teardown still removes itself.
-std::vector<Hider*>& CaughtHiders() {
-    static auto* caught = new std::vector<Hider*>();
+std::vector<CaughtHider>& CaughtHiders() {
+    static auto* caught = new std::vector<CaughtHider>();
     return *caught;
 }
 
+namespace {
+
 void ForgetCaught(Hider& h) {
     auto& caught = CaughtHiders();
-    auto it = std::find(caught.begin(), caught.end(), &h);
+    auto it = std::find_if(caught.begin(), caught.end(), [&](const CaughtHider& c) { return c.hider == &h; });
     if (it == caught.end()) return;
     *it = caught.back();
     caught.pop_back();
@@ -42,7 +41,8 @@ Hider::StateField::~StateField() {
 }
 
 Hider::StateField& Hider::StateField::operator=(State value) {
-    if (value == State::Caught && value_ != State::Caught) CaughtHiders().push_back(&owner_);
+    if (value == State::Caught && value_ != State::Caught)
+        CaughtHiders().push_back(CaughtHider{.hider = &owner_, .transform = &owner_.transform()});
     if (value != State::Caught && value_ == State::Caught) ForgetCaught(owner_);
     value_ = value;
     return *this;
@@ -124,13 +124,19 @@ void Hider::GetReleased(Hider& subject) {
 void Hider::CheckRescueHiders() {
     if (!hiders) return;
     const Vec3 here = transform().position();
+    const float reachSqr = rescueDistance * rescueDistance * 1.001f + 1e-6f;
     // The walk below releases only caught, rescuable hiders within reach, and reads nothing
     // else until it releases one; when no caught hider anywhere passes the same tests it
     // would do nothing. (A hider being destroyed is still counted here; the walk skips it.)
     bool anyInReach = false;
-    for (Hider* other : CaughtHiders()) {
-        if (other == this || !other->canBeRescued) continue;
-        if (glm::distance(here, other->transform().position()) >= rescueDistance) continue;
+    // Nearly every caught hider is far off: a squared distance with a little slack turns
+    // those away before the exact test (a distance that is not a number goes on to it).
+    for (CaughtHider& c : CaughtHiders()) {
+        const Vec3& there = c.Position();
+        const Vec3 gap = there - here;
+        if (glm::dot(gap, gap) >= reachSqr) continue;
+        if (c.hider == this || !c.hider->canBeRescued) continue;
+        if (glm::distance(here, there) >= rescueDistance) continue;
         anyInReach = true;
         break;
     }

@@ -1,10 +1,11 @@
 #include "control/HiderAIController.h"
 
 #include <cmath>
-#include <vector>
 
+#include "characters/CaughtHiders.h"
 #include "characters/Hider.h"
 #include "control/AISteering.h"
+#include "control/ClaimedSpots.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
 #include "level/HidePositionManager.h"
@@ -13,6 +14,8 @@ void HiderAIController::Setup(Hider& h, engine::nav::NavAgent& mna) {
     hider = h;
     SetUpAgent(h, mna);
     agentSpeed = mna.speed;
+    // A new agent brings its own destination: that is where this hider is headed now.
+    if (hidePositionIndex >= 0) ClaimedSpots::Instance().Claim(*this, mna.destination());
     h.OnGetCaught.Attach(*this, [this](Hider& caught) { OnGetCaught(caught); });
     h.OnGetReleased.Attach(*this, [this](Hider& subject, Hider& released) { OnGetReleased(subject, released); });
     h.ToIdleState();
@@ -62,43 +65,15 @@ void HiderAIController::Hide() {
         if (!IsTaken(spot)) destination = spot;
     }
     agent->SetDestination(destination);
+    ClaimedSpots::Instance().Claim(*this, agent->destination());
     stall_.Restart(h->transform().position());
 }
 
 namespace {
 
-// The AI controller of each hider of a roster list, by place: IsTaken looks at every other
-// hider for each candidate destination, and searching each one's components every time made
-// a crowd's destination choices cost the square of its size. An entry holds while the same
-// living hider is at its place and its controller is not being destroyed; a hider without a
-// controller is looked up again (one may be added later).
-struct PeerEntry {
-    engine::Ref<Hider> hider;
-    engine::Ref<HiderAIController> ai;
-};
-struct PeerTable {
-    const void* list = nullptr;
-    std::vector<PeerEntry> peers;
-};
-
-PeerTable& PeersOf(const void* list, size_t size) {
-    static PeerTable table;  // the latest list asked about (one per match)
-    if (table.list != list) {
-        table.list = list;
-        table.peers.clear();
-    }
-    if (table.peers.size() != size) table.peers.resize(size);
-    return table;
-}
-
-const HiderAIController* ControllerAt(PeerTable& table, size_t place, Hider& other) {
-    PeerEntry& e = table.peers[place];
-    if (e.hider.get() == &other)
-        if (const HiderAIController* ai = e.ai.get(); ai && !ai->IsDestroying()) return ai;
-    HiderAIController* ai = other.gameObject().GetComponent<HiderAIController>();
-    e.hider = &other;
-    e.ai = ai;
-    return ai;
+bool Near(const engine::Vec3& spot, const engine::Vec3& destination) {
+    const engine::Vec2 gap(spot.x - destination.x, spot.z - destination.z);
+    return glm::dot(gap, gap) < HiderAIController::kDestinationSpacing * HiderAIController::kDestinationSpacing;
 }
 
 }  // namespace
@@ -106,24 +81,18 @@ const HiderAIController* ControllerAt(PeerTable& table, size_t place, Hider& oth
 bool HiderAIController::IsTaken(const engine::Vec3& destination) const {
     const Hider* self = hider.get();
     if (!self || !self->hiders) return false;
-    const auto& list = *self->hiders;
-    PeerTable& peers = PeersOf(&list, list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        Hider* other = list[i].get();
-        if (!other || other == self) continue;
-        engine::Vec3 spot;
-        if (other->state == Hider::State::Caught) {
-            spot = other->transform().position();
-        } else if (const auto* ai = ControllerAt(peers, i, *other);
-                   ai && ai->hidePositionIndex >= 0 && ai->navMeshAgent) {
-            spot = ai->navMeshAgent->destination();
-        } else {
-            continue;
-        }
-        const engine::Vec2 gap(spot.x - destination.x, spot.z - destination.z);
-        if (glm::dot(gap, gap) < kDestinationSpacing * kDestinationSpacing) return true;
-    }
-    return false;
+    const HiderList& list = *self->hiders;
+    // Another hider of the list takes a spot where it stands caged, or else where its
+    // controller last sent it. Neither test depends on the order the hiders are looked at.
+    for (CaughtHider& caught : CaughtHiders())
+        if (caught.hider != self && Near(caught.Position(), destination) && IsInList(list, *caught.hider, caught.listSlot))
+            return true;
+    return ClaimedSpots::Instance().AnyNear(destination, kDestinationSpacing, [&](const HiderAIController& ai) {
+        const Hider* other = ai.hider.get();
+        if (!other || other == self || other->state == Hider::State::Caught) return false;
+        if (ai.IsDestroying() || ai.hidePositionIndex < 0 || !ai.navMeshAgent) return false;
+        return Near(ai.navMeshAgent->destination(), destination) && IsInList(list, *other, ai.listSlot_);
+    });
 }
 
 void HiderAIController::ToIdleState() {
@@ -161,7 +130,10 @@ void HiderAIController::Update() {
     }
 }
 
+HiderAIController::~HiderAIController() { ClaimedSpots::Instance().Withdraw(*this); }
+
 void HiderAIController::OnDestroy() {
+    ClaimedSpots::Instance().Withdraw(*this);
     AIControllerBase::OnDestroy();
     if (Hider* h = hider.get()) {
         h->OnGetCaught.DetachAll(*this);

@@ -74,6 +74,7 @@ public:
     // path or a squared speed of at most 0.01.
     bool IsArrived() const;
 
+    ~HiderAIController() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -81,9 +82,13 @@ protected:
     const engine::Ref<Hider>& controlled() const override { return hider; }
 
 private:
-    // Whether a destination lies within kDestinationSpacing of where another hider is headed
-    // or caged.
+    // Whether a destination lies within kDestinationSpacing of where another hider of the
+    // roster list is headed or caged. "Headed" is the destination Hide last gave the other's
+    // agent (filed in ClaimedSpots), as long as that controller has chosen a hiding point; a
+    // destination other code sets on that agent is seen once Hide (or Setup) files it.
     bool IsTaken(const engine::Vec3& destination) const;
 
     ai_steering::StallWatch stall_;
+    // Where this controller's hider was last found in a roster list (IsInList's guess).
+    mutable size_t listSlot_ = 0;
 };

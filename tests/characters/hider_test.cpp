@@ -112,6 +112,77 @@ TEST_F(CharacterTest, ADestroyedCaughtHiderLeavesTheOthersRescuable) {
     EXPECT_EQ(caged.state, Hider::State::Idle);
 }
 
+// The rescue reach at its edge: nearer than the rescuer's own rescueDistance releases,
+// exactly at it or beyond does not.
+struct ReachCase {
+    const char* name;
+    float rescueDistance;
+    float gap;
+    bool released;
+};
+
+class RescueReachTest : public CharacterTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(RescueReachTest, ACaughtHiderIsReleasedOnlyNearerThanTheRescuersReach) {
+    const ReachCase& c = GetParam();
+    Hider& rescuer = AddHider({0, 0, 0});
+    rescuer.rescueDistance = c.rescueDistance;
+    Hider& caged = AddHider({c.gap, 0, 0});
+    caged.canRescueOthers = false;
+    caged.GetCaught();
+    rescuer.StartGame();
+
+    t.Step();
+
+    EXPECT_EQ(caged.state == Hider::State::Idle, c.released);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RescueReachTest,
+                         ::testing::Values(ReachCase{"JustInside", 0.3f, 0.2999f, true},
+                                           ReachCase{"AtTheReach", 0.3f, 0.3f, false},
+                                           ReachCase{"JustOutside", 0.3f, 0.3001f, false},
+                                           ReachCase{"ALongReach", 2.0f, 1.99f, true},
+                                           ReachCase{"ALongReachExceeded", 2.0f, 2.01f, false},
+                                           ReachCase{"NoReach", 0.0f, 0.0f, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A caught hider that is moved into reach after a rescue pass looked at it (out of reach) is
+// released by the next pass, however it was moved.
+struct MoveCase {
+    const char* name;
+    void (*move)(Hider& caged, const Vec3& to);
+};
+
+class CaughtMovedTest : public CharacterTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CaughtMovedTest, ACaughtHiderMovedIntoReachAfterAPassIsReleasedByTheNext) {
+    Hider& rescuer = AddHider({0, 0, 0});
+    Hider& caged = AddHider({5, 0, 0});
+    caged.canRescueOthers = false;
+    caged.GetCaught();
+    rescuer.StartGame();
+    t.Step();
+    ASSERT_EQ(caged.state, Hider::State::Caught);
+
+    GetParam().move(caged, {0, 0, 0.1f});
+    t.Step();
+
+    EXPECT_EQ(caged.state, Hider::State::Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaughtMovedTest,
+    ::testing::Values(MoveCase{"SetPosition", [](Hider& h, const Vec3& to) { h.transform().SetPosition(to); }},
+                      MoveCase{"SetLocalPosition", [](Hider& h, const Vec3& to) { h.transform().SetLocalPosition(to); }},
+                      MoveCase{"Teleport", [](Hider& h, const Vec3& to) { h.Teleport(to); }},
+                      MoveCase{"ItsParentMoved",
+                               [](Hider& h, const Vec3& to) {
+                                   auto& parent = h.world().CreateObject("Carrier");
+                                   h.transform().SetParent(&parent.transform());
+                                   parent.transform().SetPosition(to - h.transform().position());
+                               }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 struct RescuerCase {
     const char* name;
     bool started;
