@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +32,11 @@ World::~World() {
     scenes_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (currentWorld == this) currentWorld = nullptr;
+}
+
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {

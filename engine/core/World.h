@@ -17,10 +17,8 @@
 // Systems are found or created by type: `auto& physics = world.GetSystem<PhysicsWorld>();`
 // A system class has a constructor taking World& and subscribes to the phases it needs.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -113,18 +111,19 @@ public:
     // Systems.
     template <class T>
     T& GetSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
         auto owned = std::make_unique<T>(*this);
         T& s = *owned;
-        systemIndex_[std::type_index(typeid(T))] = owned.get();
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = owned.get();
         systems_.push_back(std::move(owned));
         return s;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     void Subscribe(FramePhase phase, WorldSystem& system);
     void Unsubscribe(WorldSystem& system);
@@ -184,7 +183,15 @@ private:
     double fixedAccumulator_ = 0.0;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::map<std::type_index, WorldSystem*> systemIndex_;
+    // Systems by type: each system type gets a process-wide slot number on first use, so a
+    // lookup (done many times per frame) is an index, not a search comparing type names.
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    std::vector<WorldSystem*> systemSlots_;
     std::vector<WorldSystem*> phaseSystems_[static_cast<int>(FramePhase::Count)];
     bool quitRequested_ = false;
     bool tearingDown_ = false;
