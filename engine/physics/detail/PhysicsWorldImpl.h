@@ -26,7 +26,18 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
-    Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs); }
+    // The broadphase keeps each moving collider's box fattened by gDbvtMargin and re-files it
+    // (a tree update plus a search for new pairs) only when the collider leaves that box.
+    // Bullet's 0.05 is less than a walking character covers in a frame, so every step re-filed
+    // every character; half a unit lets most steps pass with a containment check. Only cost
+    // changes: the broadphase merely proposes candidates, and every ray, overlap and trigger
+    // pair is decided by the exact shape tests, results ordered by registration id.
+    static constexpr btScalar kTreeMargin = 0.5f;
+
+    Impl() {
+        gDbvtMargin = kTreeMargin;  // read by every btDbvtBroadphase; ours are the only ones
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs);
+    }
 
     struct Contact {
         uint64_t a = 0, b = 0;  // registration ids, a < b
