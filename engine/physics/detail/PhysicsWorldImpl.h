@@ -38,7 +38,9 @@ struct PhysicsWorld::Impl {
     static constexpr btScalar kTreeMargin = 0.5f;
 
     Impl() {
-        gDbvtMargin = kTreeMargin;  // read by every btDbvtBroadphase; ours are the only ones
+        // Bullet reads the margin from one global (ours are the only broadphases): set once,
+        // before the first world's broadphase is used.
+        [[maybe_unused]] static const bool marginSet = (gDbvtMargin = kTreeMargin, true);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs);
     }
 
