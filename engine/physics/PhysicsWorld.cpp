@@ -43,9 +43,16 @@ bool IsDescendantOrSelf(const SceneObject& child, const SceneObject& ancestor) {
 
 bool IsMover(const Collider& c) { return dynamic_cast<const CapsuleMover*>(&c) != nullptr; }
 
-// Set on a collider's Bullet object while its object is known not to handle trigger contacts
-// (read by the broadphase filter, which should not have to reach the components).
-constexpr int kDeafMark = 1;
+// Added to a proxy's filter group while its object is known not to handle trigger contacts:
+// the broadphase filter reads it from the proxies it is handed, without reaching the objects
+// (no mask has the bit, so the group tests ignore it).
+constexpr int kDeafGroup = 4;
+
+// Adds the collider's object to the collision world in its filter group, with its deaf mark.
+void AddObject(btCollisionWorld& world, ColliderBody& b, int group) {
+    b.group = group;
+    world.addCollisionObject(&b.object, group | (b.deafComponents ? kDeafGroup : 0), FilterMask(group));
+}
 
 // Whether a component of the collider's object may handle trigger contacts. A "no" is kept
 // until a component is added to the object.
@@ -58,7 +65,7 @@ bool MayHandleTriggers(const Collider& c) {
         if (comp->mayHandleTriggers()) return true;
     body.deafComponents = components.size();
     body.deafLast = components.back().get();
-    body.object.setUserIndex(kDeafMark);
+    if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle()) proxy->m_collisionFilterGroup |= kDeafGroup;
     return false;
 }
 
@@ -222,9 +229,7 @@ bool PhysicsWorld::Impl::DeafPairFilter::needBroadphaseCollision(btBroadphasePro
         return false;
     // A mark left on an object whose components changed since is cleared (and its pairs offered
     // again) by the next full sync.
-    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    return !(oa && ob && oa->getUserIndex() == kDeafMark && ob->getUserIndex() == kDeafMark);
+    return !((a->m_collisionFilterGroup & kDeafGroup) && (b->m_collisionFilterGroup & kDeafGroup));
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -250,15 +255,14 @@ void PhysicsWorld::Register(Collider& c) {
     c.body_->object.setUserPointer(&c);
     c.body_->mover = IsMover(c);  // registered from OnEnable, so the object is fully built
     SyncOne(c, true);
-    const int group = FilterGroup(c, c.body_->mover);
-    impl_->world.addCollisionObject(&c.body_->object, group, FilterMask(group));
+    AddObject(impl_->world, *c.body_, FilterGroup(c, c.body_->mover));
     ++impl_->addedSinceOptimize;
     colliders_.push_back(&c);  // ids only grow, so the list stays in registration order
     transforms_.push_back(&c.transform());
     versions_.push_back(c.transform().version());
     lastMoved_.push_back(fullSyncs_);
     fresh_.push_back(&c);
-    impl_->byTransform[&c.transform()].push_back(&c);
+    impl_->byTransform.Insert(&c.transform(), &c);
     changes_.Follow(c.transform());
 }
 
@@ -275,11 +279,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         lastMoved_.erase(lastMoved_.begin() + index);
     }
     fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), &c), fresh_.end());
-    auto owned = impl_->byTransform.find(&c.transform());
-    if (owned != impl_->byTransform.end()) {
-        std::erase(owned->second, &c);
-        if (owned->second.empty()) impl_->byTransform.erase(owned);
-    }
+    impl_->byTransform.Erase(&c.transform(), &c);
     changes_.Unfollow(c.transform());
     c.physics_ = nullptr;
     c.id_ = 0;
@@ -311,13 +311,10 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
 void PhysicsWorld::SyncOne(Collider& c, bool force) {
     ColliderBody& b = *c.body_;
-    if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle()) {
-        // A collider that became or stopped being a trigger pairs anew.
-        const int group = FilterGroup(c, b.mover);
-        if (proxy->m_collisionFilterGroup != group) {
-            impl_->world.removeCollisionObject(&b.object);
-            impl_->world.addCollisionObject(&b.object, group, FilterMask(group));
-        }
+    // A collider that became or stopped being a trigger pairs anew.
+    if (const int group = FilterGroup(c, b.mover); group != b.group && b.object.getBroadphaseHandle()) {
+        impl_->world.removeCollisionObject(&b.object);
+        AddObject(impl_->world, b, group);
     }
     const Transform& t = c.transform();
     const detail::ShapeFields f = c.DescribeShape();
@@ -377,12 +374,9 @@ void PhysicsWorld::RefreshIfNoLongerDeaf(Collider& c) {
     if (b.deafComponents == 0 || KnownDeaf(c)) return;
     b.deafComponents = 0;
     b.deafLast = nullptr;
-    b.object.setUserIndex(0);
     if (!b.object.getBroadphaseHandle()) return;
-    const int group = b.object.getBroadphaseHandle()->m_collisionFilterGroup;
-    const int mask = b.object.getBroadphaseHandle()->m_collisionFilterMask;
     impl_->world.removeCollisionObject(&b.object);
-    impl_->world.addCollisionObject(&b.object, group, mask);
+    AddObject(impl_->world, b, b.group);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -410,12 +404,10 @@ void PhysicsWorld::SyncMoved() {
         return;
     }
     // Only what moved since the last sync; a resting collider waits for the next full sync.
-    for (const Transform* t : changes_.changed()) {
-        auto owned = impl_->byTransform.find(t);
-        if (owned == impl_->byTransform.end()) continue;
-        for (Collider* c : owned->second)
+    for (const Transform* t : changes_.changed())
+        impl_->byTransform.ForEach(t, [this](Collider* c) {
             if (c->body_->recentlyMoving) SyncOne(*c, false);
-    }
+        });
     changes_.Clear();
     for (Collider* c : fresh_) SyncOne(*c, false);
 }

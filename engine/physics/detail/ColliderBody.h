@@ -37,6 +37,7 @@ struct ColliderBody {
     Rigidbody* rigidbody = nullptr;  // cached attachedRigidbody
     uint64_t hierarchySeen = 0;      // HierarchyChangeCount when it was looked up
     bool mover = false;              // the collider is a CapsuleMover (its type never changes)
+    int group = 0;                   // broadphase filter group it was added with (0: not yet)
     bool recentlyMoving = false;     // moved within the last few full syncs: re-synced per query
     // The object's components when they were last all found not to handle trigger contacts
     // (count and last one: components are only appended); 0 while unknown or some may.

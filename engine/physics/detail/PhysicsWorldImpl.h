@@ -3,12 +3,12 @@
 // queries and trigger pass.
 #include <btBulletCollisionCommon.h>
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ColliderBody.h"
+#include "engine/physics/detail/ColliderIndex.h"
 
 namespace engine::physics {
 
@@ -26,7 +26,23 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
-    Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs); }
+    // The broadphase keeps each moving collider's box fattened by gDbvtMargin and re-files it
+    // (a tree update plus a search for new pairs) only when the collider leaves that box.
+    // Bullet's 0.05 is less than a walking character covers in a frame, so every step re-filed
+    // every character; half a unit lets most steps pass with a containment check (a wider box
+    // saves no more: each one re-filed meets more neighbours and rays pass more boxes). Only
+    // cost changes: the broadphase merely proposes candidates, and every ray, overlap and
+    // trigger pair is decided by the exact shape tests, results ordered by registration id.
+    // The new pairs of a re-filed box are searched at once, not deferred to the step's pair
+    // pass (that walks both whole trees every step, which costs more here).
+    static constexpr btScalar kTreeMargin = 0.5f;
+
+    Impl() {
+        // Bullet reads the margin from one global (ours are the only broadphases): set once,
+        // before the first world's broadphase is used.
+        [[maybe_unused]] static const bool marginSet = (gDbvtMargin = kTreeMargin, true);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&deafPairs);
+    }
 
     struct Contact {
         uint64_t a = 0, b = 0;  // registration ids, a < b
@@ -45,7 +61,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::vector<Collider*> candidates;
     // The registered colliders of each followed transform (for the per-query sync).
-    std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
+    detail::ColliderIndex byTransform;
     size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
     int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 

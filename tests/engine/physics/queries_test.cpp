@@ -205,6 +205,27 @@ TEST_F(QueryTest, MovingCollidersAreSeenAtOnceAndRestingOnesFromTheNextStep) {
     EXPECT_NEAR(hit.distance, 7.9f, 1e-4f);
 }
 
+// A ball creeping past a ray and a probe sphere in steps far shorter than the margin the
+// broadphase fattens moving boxes by: it is proposed long before it is reached, so only the
+// exact tests may decide. Every other move is followed by a physics step.
+TEST_F(QueryTest, ACreepingColliderIsHitExactlyWhereItIs) {
+    auto& ball = Sphere("Ball", {1.6f, 1, 2.5f}, 0.5f, "Door");
+    const uint32_t door = Layers::Bit(L("Door"));
+    world.Tick(0.02f);
+    for (int i = 0; i <= 13; ++i) {
+        const float x = 1.6f + 0.1f * float(i), dx = 2.25f - x;
+        ball.transform().SetPosition({x, 1, 2.5f});
+        if (i % 2) world.Tick(0.02f);
+        RaycastHit hit;
+        const bool hitBall = Physics::Raycast({2.25f, 3, 2.5f}, {0, -1, 0}, hit, 5.0f, door);
+        ASSERT_EQ(hitBall, std::fabs(dx) < 0.5f) << "ball at x = " << x;
+        if (hitBall) {
+            EXPECT_NEAR(hit.distance, 2.0f - std::sqrt(0.25f - dx * dx), 1e-4f) << "ball at x = " << x;
+        }
+        EXPECT_EQ(physics().CheckSphere({2.25f, 1, 2.5f}, 0.1f, door), std::fabs(dx) < 0.6f) << "ball at x = " << x;
+    }
+}
+
 TEST_F(QueryTest, ACollidersFieldsSetRightAfterAddingItAreSeenAtOnce) {
     auto& post = Object("Post", {0, 1, 2}, "Wall").AddComponent<BoxCollider>();
     post.size = {1, 2, 2};

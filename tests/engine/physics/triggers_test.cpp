@@ -62,6 +62,35 @@ TEST_F(TriggerTest, EnterAndExitReachBothSidesOnceEach) {
     EXPECT_EQ(Take(), (Log{"Zone exit Hero", "Hero exit Zone"}));
 }
 
+// Steps far shorter than the margin the broadphase fattens moving boxes by: the pair is
+// proposed well before the shapes touch and kept after they part, so only the exact test may
+// decide the step of the enter and of the exit.
+TEST_F(TriggerTest, ACreepingBodyEntersAndLeavesAtTheStepItTouchesAndParts) {
+    Zone();  // its side at x = 1; the sphere of radius 0.5 touches it from x = 1.5
+    auto& body = Body("Hero");
+    body.transform().SetPosition({2.0f, 0, 0});
+    Step();
+    struct Case {
+        float x;
+        Log expected;
+    };
+    const Case cases[] = {
+        {1.8f, {}},
+        {1.6f, {}},
+        {1.52f, {}},
+        {1.48f, {"Zone enter Hero", "Hero enter Zone"}},
+        {1.3f, {}},
+        {1.48f, {}},
+        {1.52f, {"Zone exit Hero", "Hero exit Zone"}},
+        {1.7f, {}},
+    };
+    for (const Case& c : cases) {
+        body.transform().SetPosition({c.x, 0, 0});
+        Step();
+        EXPECT_EQ(Take(), c.expected) << "at x = " << c.x;
+    }
+}
+
 TEST_F(TriggerTest, PairsWithoutABodyOrWithoutATriggerStaySilent) {
     Zone();
     auto& plain = Body("Plain", "Player", false);
