@@ -1,10 +1,12 @@
 #pragma once
-// A process-wide count of parent changes of scene objects: lets a cache of something found up
-// the parents (a collider's rigidbody) skip the walk while no object was reparented.
+// Process-wide counts of changes to scene objects, for caches that would otherwise have to
+// look again every time: parent changes (a collider's rigidbody, found up the parents) and
+// layer changes (the layer a collider's queries filter by).
 #include <cstdint>
 
 namespace engine {
 
 uint64_t HierarchyChangeCount();
+uint64_t LayerChangeCount();
 
 }  // namespace engine

@@ -18,12 +18,20 @@ SceneObject::~SceneObject() {
 
 World& SceneObject::world() const { return scene_->world(); }
 
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
+
+uint64_t LayerChangeCount() { return layerChanges; }
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Warn("{}: layer {} is out of range 0..31; the layer is left at {}", name_, layer, layer_);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    ++layerChanges;
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

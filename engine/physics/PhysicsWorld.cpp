@@ -111,6 +111,7 @@ struct RayQuery : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!detail::MayBeInMask(*object, mask)) return true;
         Collider* c = detail::ColliderOf(object);
         if (!c || !detail::QueryAccepts(*c, mask, triggers)) return true;
         const ColliderBody& body = detail::BodyOf(*c);
@@ -144,7 +145,9 @@ struct AabbQuery : btBroadphaseAabbCallback {
     QueryTriggerInteraction triggers;
     AabbQuery(std::vector<Collider*>& o, uint32_t m, QueryTriggerInteraction q) : out(o), mask(m), triggers(q) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        Collider* c = detail::ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!detail::MayBeInMask(*object, mask)) return true;
+        Collider* c = detail::ColliderOf(object);
         if (c && detail::QueryAccepts(*c, mask, triggers)) out.push_back(c);
         return true;
     }
@@ -253,6 +256,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.id_ = nextId_++;
     c.body_ = std::make_unique<ColliderBody>();
     c.body_->object.setUserPointer(&c);
+    detail::CopyLayerBit(c.body_->object, c);
     c.body_->mover = IsMover(c);  // registered from OnEnable, so the object is fully built
     SyncOne(c, true);
     AddObject(impl_->world, *c.body_, FilterGroup(c, c.body_->mover));
@@ -422,6 +426,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     const Vec3 d = direction / len;
     const float maxT = std::min(maxDistance, kMaxRayLength);
     if (autoSyncTransforms) SyncMoved();
+    impl_->RefreshLayerBits(colliders_);
 
     RayQuery query(origin, d, maxT, layerMask, triggers);
     impl_->broadphase.rayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query);
@@ -438,6 +443,12 @@ bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
     if (!Finite(start) || !Finite(end)) return false;
     const Vec3 d = end - start;
     return Raycast(start, d, hit, glm::length(d), layerMask, triggers);
+}
+
+void PhysicsWorld::Impl::RefreshLayerBits(const std::vector<Collider*>& colliders) {
+    if (layersSeen == LayerChangeCount()) return;
+    layersSeen = LayerChangeCount();
+    for (Collider* c : colliders) detail::CopyLayerBit(detail::BodyOf(*c).object, *c);
 }
 
 int PhysicsWorld::Impl::RunOverlap(const QueryShape& q, btCollisionShape& btShape, uint32_t layerMask,
@@ -478,6 +489,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
     q.aabbMin = detail::ToBt(center - Vec3(radius));
     q.aabbMax = detail::ToBt(center + Vec3(radius));
     btSphereShape shape(std::max(radius, kMinExtent));
+    impl_->RefreshLayerBits(colliders_);
     impl_->RunOverlap(q, shape, layerMask, triggers);
     return CopyOut(impl_->candidates, results);
 }
@@ -510,6 +522,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
     Vec3 he = glm::max(halfExtents, Vec3(kMinExtent));
     btBoxShape shape(detail::ToBt(he));
     shape.setMargin(std::min(0.04f, 0.25f * std::min({he.x, he.y, he.z})));
+    impl_->RefreshLayerBits(colliders_);
     impl_->RunOverlap(q, shape, layerMask, triggers);
     return CopyOut(impl_->candidates, results);
 }

@@ -62,6 +62,12 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> candidates;
     // The registered colliders of each followed transform (for the per-query sync).
     detail::ColliderIndex byTransform;
+    // Each collider's layer bit is copied into its Bullet object (user index 2, beside the
+    // pointer every candidate reads anyway), so a query turns away what its layer mask excludes
+    // without reaching the collider and its object: in a dense crowd most of a ground ray's
+    // candidates are other characters. Re-copied for all whenever any object changed layer.
+    uint64_t layersSeen = ~uint64_t(0);
+    void RefreshLayerBits(const std::vector<Collider*>& colliders);
     size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
     int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 
@@ -77,6 +83,14 @@ struct PhysicsWorld::Impl {
 };
 
 namespace detail {
+// The layer bits copied by RefreshLayerBits: a collider whose bit is not in the mask is out.
+// (An object without a copy holds -1, all bits, and goes on to the full test.)
+inline bool MayBeInMask(const btCollisionObject& object, uint32_t layerMask) {
+    return (static_cast<uint32_t>(object.getUserIndex2()) & layerMask) != 0;
+}
+inline void CopyLayerBit(btCollisionObject& object, const Collider& c) {
+    object.setUserIndex2(static_cast<int>(Layers::Bit(c.gameObject().layer())));
+}
 // The filter every query applies: layer in the mask, triggers as asked.
 inline bool QueryAccepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!(layerMask & Layers::Bit(c.gameObject().layer()))) return false;

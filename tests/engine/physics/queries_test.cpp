@@ -226,6 +226,33 @@ TEST_F(QueryTest, ACreepingColliderIsHitExactlyWhereItIs) {
     }
 }
 
+// Queries filter by the layer an object has at the moment of the query: a change of layer
+// (the object's own or its parent's, recursively) counts at once, with no physics step between.
+TEST_F(QueryTest, ALayerChangeCountsForTheVeryNextQuery) {
+    auto* wall = world.FindObjectByName("Wall");
+    const uint32_t wallBit = Layers::Bit(L("Wall")), doorBit = Layers::Bit(L("Door"));
+    world.RunFrames(60, 1.0f / 60);  // the level comes to rest
+    auto hitsWall = [&](uint32_t mask) {
+        RaycastHit hit;
+        return Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10.0f, mask) && hit.collider->gameObject().name() == "Wall";
+    };
+    auto overlapsWall = [&](uint32_t mask) { return physics().CheckBox({0, 1, 5}, Vec3(0.1f), math::kIdentity, mask); };
+    ASSERT_TRUE(hitsWall(wallBit));
+    ASSERT_FALSE(hitsWall(doorBit));
+    wall->SetLayer(L("Door"));
+    EXPECT_FALSE(hitsWall(wallBit));
+    EXPECT_TRUE(hitsWall(doorBit));
+    EXPECT_FALSE(overlapsWall(wallBit));
+    EXPECT_TRUE(overlapsWall(doorBit));
+
+    SceneObject& parent = Object("Parent", {0, 0, 0}, "Default");
+    wall->transform().SetParent(&parent.transform());
+    parent.SetLayerRecursively(L("Wall"));
+    EXPECT_TRUE(hitsWall(wallBit));
+    EXPECT_TRUE(overlapsWall(wallBit));
+    EXPECT_FALSE(hitsWall(doorBit));
+}
+
 TEST_F(QueryTest, ACollidersFieldsSetRightAfterAddingItAreSeenAtOnce) {
     auto& post = Object("Post", {0, 1, 2}, "Wall").AddComponent<BoxCollider>();
     post.size = {1, 2, 2};
