@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/HierarchyChanges.h"
@@ -48,11 +49,6 @@ bool IsMover(const Collider& c) { return dynamic_cast<const CapsuleMover*>(&c) !
 // (no mask has the bit, so the group tests ignore it).
 constexpr int kDeafGroup = 4;
 
-// Adds the collider's object to the collision world in its filter group, with its deaf mark.
-void AddObject(btCollisionWorld& world, ColliderBody& b, int group) {
-    b.group = group;
-    world.addCollisionObject(&b.object, group | (b.deafComponents ? kDeafGroup : 0), FilterMask(group));
-}
 
 // Whether a component of the collider's object may handle trigger contacts. A "no" is kept
 // until a component is added to the object.
@@ -259,7 +255,7 @@ void PhysicsWorld::Register(Collider& c) {
     detail::CopyLayerBit(c.body_->object, c);
     c.body_->mover = IsMover(c);  // registered from OnEnable, so the object is fully built
     SyncOne(c, true);
-    AddObject(impl_->world, *c.body_, FilterGroup(c, c.body_->mover));
+    impl_->AddObject(*c.body_, FilterGroup(c, c.body_->mover));
     ++impl_->addedSinceOptimize;
     colliders_.push_back(&c);  // ids only grow, so the list stays in registration order
     transforms_.push_back(&c.transform());
@@ -318,7 +314,7 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
     // A collider that became or stopped being a trigger pairs anew.
     if (const int group = FilterGroup(c, b.mover); group != b.group && b.object.getBroadphaseHandle()) {
         impl_->world.removeCollisionObject(&b.object);
-        AddObject(impl_->world, b, group);
+        impl_->AddObject(b, group);
     }
     const Transform& t = c.transform();
     const detail::ShapeFields f = c.DescribeShape();
@@ -357,7 +353,10 @@ void PhysicsWorld::SyncOne(Collider& c, bool force) {
         b.shape = std::move(shape);
     }
     b.object.setWorldTransform(btTransform(detail::ToBt(w.rotation), detail::ToBt(w.center)));
-    if (b.object.getBroadphaseHandle()) impl_->world.updateSingleAabb(&b.object);
+    if (b.object.getBroadphaseHandle()) {
+        impl_->world.updateSingleAabb(&b.object);
+        impl_->Touched(b.object);
+    }
     // The nearest body up the parents changes only with a reparenting or a body added or removed.
     if (!b.synced || bodiesChanged_ || (moved && b.hierarchySeen != HierarchyChangeCount())) {
         b.rigidbody = c.attachedRigidbody();
@@ -380,7 +379,7 @@ void PhysicsWorld::RefreshIfNoLongerDeaf(Collider& c) {
     b.deafLast = nullptr;
     if (!b.object.getBroadphaseHandle()) return;
     impl_->world.removeCollisionObject(&b.object);
-    AddObject(impl_->world, b, b.group);
+    impl_->AddObject(b, b.group);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -429,7 +428,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     impl_->RefreshLayerBits(colliders_);
 
     RayQuery query(origin, d, maxT, layerMask, triggers);
-    impl_->broadphase.rayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query);
+    impl_->RayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query, layerMask);
     if (!query.bestCollider) return false;
     hit.collider = query.bestCollider;
     hit.distance = query.best;
@@ -445,10 +444,64 @@ bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
     return Raycast(start, d, hit, glm::length(d), layerMask, triggers);
 }
 
+// Adds the collider's object to the collision world in its filter group, with its deaf mark.
+void PhysicsWorld::Impl::AddObject(ColliderBody& b, int group) {
+    b.group = group;
+    world.addCollisionObject(&b.object, group | (b.deafComponents ? kDeafGroup : 0), FilterMask(group));
+    Touched(b.object);
+}
+
 void PhysicsWorld::Impl::RefreshLayerBits(const std::vector<Collider*>& colliders) {
     if (layersSeen == LayerChangeCount()) return;
     layersSeen = LayerChangeCount();
     for (Collider* c : colliders) detail::CopyLayerBit(detail::BodyOf(*c).object, *c);
+    TouchAllLayers();  // a collider in the moving tree may have come to a layer not marked there
+}
+
+void PhysicsWorld::Impl::Touched(const btCollisionObject& object) {
+    for (uint32_t bits = static_cast<uint32_t>(object.getUserIndex2()); bits; bits &= bits - 1)
+        layerTouched[static_cast<size_t>(std::countr_zero(bits))] = pairPasses + 1;
+}
+
+bool PhysicsWorld::Impl::MovingTreeMayHold(uint32_t layerMask) const {
+    for (uint32_t bits = layerMask; bits; bits &= bits - 1) {
+        const uint64_t touched = layerTouched[static_cast<size_t>(std::countr_zero(bits))];
+        if (touched != 0 && pairPasses + 1 - touched < kMovingTreePasses) return true;
+    }
+    return false;
+}
+
+namespace {
+// Hands each leaf a tree walk reaches to the query's callback, as the broadphase's own walks do.
+template <class Callback>
+struct LeafTester : btDbvt::ICollide {
+    Callback& callback;
+    explicit LeafTester(Callback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                                 uint32_t layerMask) {
+    if (MovingTreeMayHold(layerMask)) {
+        broadphase.rayTest(from, to, callback);
+        return;
+    }
+    btDbvt& resting = broadphase.m_sets[1];
+    LeafTester<btBroadphaseRayCallback> tester(callback);
+    resting.rayTestInternal(resting.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
+                            callback.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack, tester);
+}
+
+void PhysicsWorld::Impl::AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback,
+                                  uint32_t layerMask) {
+    if (MovingTreeMayHold(layerMask)) {
+        broadphase.aabbTest(aabbMin, aabbMax, callback);
+        return;
+    }
+    btDbvt& resting = broadphase.m_sets[1];
+    LeafTester<btBroadphaseAabbCallback> tester(callback);
+    resting.collideTV(resting.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), tester);
 }
 
 int PhysicsWorld::Impl::RunOverlap(const QueryShape& q, btCollisionShape& btShape, uint32_t layerMask,
@@ -456,7 +509,7 @@ int PhysicsWorld::Impl::RunOverlap(const QueryShape& q, btCollisionShape& btShap
     auto& out = candidates;
     out.clear();
     AabbQuery cb(out, layerMask, triggers);
-    broadphase.aabbTest(q.aabbMin, q.aabbMax, cb);
+    AabbTest(q.aabbMin, q.aabbMax, cb, layerMask);
     btCollisionObject queryObject;
     queryObject.setCollisionShape(&btShape);
     queryObject.setWorldTransform(btTransform(detail::ToBt(q.shape.rotation), detail::ToBt(q.shape.center)));
@@ -569,6 +622,7 @@ void PhysicsWorld::StepTriggers() {
     }
     if (im.optimizeInSteps > 0 && --im.optimizeInSteps == 0) im.broadphase.optimize();
     im.broadphase.calculateOverlappingPairs(&im.dispatcher);
+    ++im.pairPasses;
 
     auto hasBody = [](const Collider& c) { return c.body_->rigidbody != nullptr || c.body_->mover; };
     auto isTrigger = [](const Collider& c) { return c.isTrigger && !c.body_->mover; };

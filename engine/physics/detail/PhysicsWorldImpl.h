@@ -3,6 +3,7 @@
 // queries and trigger pass.
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -68,6 +69,24 @@ struct PhysicsWorld::Impl {
     // candidates are other characters. Re-copied for all whenever any object changed layer.
     uint64_t layersSeen = ~uint64_t(0);
     void RefreshLayerBits(const std::vector<Collider*>& colliders);
+
+    // The broadphase keeps two trees: a collider goes into the moving one when it is added or
+    // its box is set, and back to the resting one at the second pair pass after that. In a
+    // crowd the moving tree is full of characters that ground and sight rays never ask for, so
+    // a query whose layer mask holds no layer touched within the last few passes walks only
+    // the resting tree (what it skips could not have passed the mask).
+    static constexpr uint64_t kMovingTreePasses = 3;  // one more than the broadphase needs
+    uint64_t pairPasses = 0;
+    std::array<uint64_t, 32> layerTouched{};  // pairPasses + 1 at the last touch; 0: never
+    void AddObject(detail::ColliderBody& body, int group);
+    void Touched(const btCollisionObject& object);
+    void TouchAllLayers() { layerTouched.fill(pairPasses + 1); }
+    bool MovingTreeMayHold(uint32_t layerMask) const;
+    // The broadphase's ray and box walks, skipping the moving tree when the mask allows.
+    void RayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, uint32_t layerMask);
+    void AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback,
+                  uint32_t layerMask);
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
     size_t addedSinceOptimize = 0;  // registrations since the trees were last rebuilt
     int optimizeInSteps = 0;        // countdown to the next rebuild (0: none due)
 

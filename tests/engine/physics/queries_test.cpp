@@ -253,6 +253,33 @@ TEST_F(QueryTest, ALayerChangeCountsForTheVeryNextQuery) {
     EXPECT_FALSE(hitsWall(doorBit));
 }
 
+// A collider that moves leaves the broadphase's resting tree for a few physics steps and then
+// goes back; rays and overlaps must find it after every step on the way, also when its layer
+// changes while it is out (a query for a layer nothing moved on walks only the resting tree).
+TEST_F(QueryTest, AMovedColliderIsFoundAfterEveryStepUntilItRestsAgain) {
+    auto* wall = world.FindObjectByName("Wall");
+    const uint32_t wallBit = Layers::Bit(L("Wall")), waterBit = Layers::Bit(L("Water"));
+    world.RunFrames(60, 1.0f / 60);  // the level comes to rest
+    auto step = [&] { physics().RunPhase(FramePhase::FixedStep, world); };
+    auto found = [&](uint32_t mask, float z) {
+        RaycastHit hit;
+        const bool ray = Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 20.0f, mask) &&
+                         hit.collider->gameObject().name() == "Wall" && std::fabs(hit.distance - (z - 0.1f)) < 1e-4f;
+        const bool box = physics().CheckBox({0, 1, z}, Vec3(0.05f), math::kIdentity, mask);
+        return ray && box;
+    };
+    ASSERT_TRUE(found(wallBit, 5.0f));  // at rest (and the layers set up are taken in)
+    for (const bool changeLayer : {false, true}) {
+        const float z = changeLayer ? 8.0f : 7.0f;
+        wall->transform().SetPosition({0, 1, z});
+        step();  // a resting collider that moved shows from the next step
+        if (changeLayer) wall->SetLayer(L("Water"));
+        const uint32_t mask = changeLayer ? waterBit : wallBit;
+        for (int i = 0; i < 6; ++i, step())
+            EXPECT_TRUE(found(mask, z)) << (changeLayer ? "after a layer change, " : "") << i << " steps later";
+    }
+}
+
 TEST_F(QueryTest, ACollidersFieldsSetRightAfterAddingItAreSeenAtOnce) {
     auto& post = Object("Post", {0, 1, 2}, "Wall").AddComponent<BoxCollider>();
     post.size = {1, 2, 2};
