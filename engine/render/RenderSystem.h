@@ -159,6 +159,7 @@ private:
     RenderTexture* activeTarget_ = nullptr;
     RenderStats stats_;
     RenderStats building_;
+    uint64_t lastViewStamp_ = 0;
 };
 
 }  // namespace engine::render
