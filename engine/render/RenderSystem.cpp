@@ -235,14 +235,24 @@ void RenderSystem::RenderFrame() {
     backend_->BeginFrame(drawableSize_);
 
     // Cameras by depth; equal depths keep their enabling order.
+    // (An insertion sort: a handful of cameras, and it keeps equal depths in order without the
+    // buffer a library stable sort takes every frame.)
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+            std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
+    // The renderers every pass of this frame starts from: nothing changes them between passes.
+    frameRenderers_.clear();
+    for (MeshRenderer* r : renderers_)
+        if (r->isActiveAndEnabled()) frameRenderers_.push_back({r, 1u << (r->layer() & 31)});
     bool screenCleared = false;
+    inFramePasses_ = true;
     for (Camera* cam : sortedCameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         if (!cam->targetTexture) screenCleared = true;
         RenderCamera(*cam, cam->replacementShader(), cam->replacementTag());
     }
+    inFramePasses_ = false;
     // No screen camera: the screen still shows the background rather than last frame's image.
     SetRenderTarget(nullptr);
     if (!screenCleared) backend_->Clear(true, true, settings.backgroundColor);
@@ -324,12 +334,18 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
         items.push_back({{mesh, subMesh, matrix, mat, shader, rb, sb}});
     };
 
-    for (MeshRenderer* r : renderers_) {
-        if (!r->isActiveAndEnabled()) continue;
-        if (!(cam.cullingMask & (1u << (r->layer() & 31)))) {
+    // Outside the frame's camera loop (Camera::Render) the renderers are read afresh.
+    if (!inFramePasses_) {
+        frameRenderers_.clear();
+        for (MeshRenderer* r : renderers_)
+            if (r->isActiveAndEnabled()) frameRenderers_.push_back({r, 1u << (r->layer() & 31)});
+    }
+    for (const FrameRenderer& fr : frameRenderers_) {
+        if (!(cam.cullingMask & fr.layerBit)) {
             ++building_.culled;
             continue;
         }
+        MeshRenderer* r = fr.renderer;
         const Mesh* mesh = r->ResolvedMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Bounds& wb = r->WorldBoundsOf(*mesh);

@@ -156,6 +156,13 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> sortedCameras_;
+    // The active renderers and their layer bits, taken once for all cameras of a frame.
+    struct FrameRenderer {
+        MeshRenderer* renderer;
+        uint32_t layerBit;
+    };
+    std::vector<FrameRenderer> frameRenderers_;
+    bool inFramePasses_ = false;
     RenderTexture* activeTarget_ = nullptr;
     RenderStats stats_;
     RenderStats building_;
