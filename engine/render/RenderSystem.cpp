@@ -241,18 +241,18 @@ void RenderSystem::RenderFrame() {
     for (size_t i = 1; i < sortedCameras_.size(); ++i)
         for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
             std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
-    // The renderers every pass of this frame starts from: nothing changes them between passes.
-    frameRenderers_.clear();
-    for (MeshRenderer* r : renderers_)
-        if (r->isActiveAndEnabled()) frameRenderers_.push_back({r, 1u << (r->layer() & 31)});
+    // With several cameras, the renderers every pass starts from are read once, by the first
+    // pass: nothing changes them between the passes of a frame.
+    int passes = 0;
+    for (Camera* cam : sortedCameras_) passes += cam->isActiveAndEnabled();
+    sharedRenderers_ = passes > 1 ? SharedRenderers::Wanted : SharedRenderers::Off;
     bool screenCleared = false;
-    inFramePasses_ = true;
     for (Camera* cam : sortedCameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         if (!cam->targetTexture) screenCleared = true;
         RenderCamera(*cam, cam->replacementShader(), cam->replacementTag());
     }
-    inFramePasses_ = false;
+    sharedRenderers_ = SharedRenderers::Off;
     // No screen camera: the screen still shows the background rather than last frame's image.
     SetRenderTarget(nullptr);
     if (!screenCleared) backend_->Clear(true, true, settings.backgroundColor);
@@ -334,24 +334,24 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
         items.push_back({{mesh, subMesh, matrix, mat, shader, rb, sb}});
     };
 
-    // Outside the frame's camera loop (Camera::Render) the renderers are read afresh.
-    if (!inFramePasses_) {
+    if (sharedRenderers_ == SharedRenderers::Wanted) {
         frameRenderers_.clear();
         for (MeshRenderer* r : renderers_)
             if (r->isActiveAndEnabled()) frameRenderers_.push_back({r, 1u << (r->layer() & 31)});
+        sharedRenderers_ = SharedRenderers::Taken;
     }
-    for (const FrameRenderer& fr : frameRenderers_) {
-        if (!(cam.cullingMask & fr.layerBit)) {
+    // One renderer of the pass: skipped when not active, counted as culled outside the mask.
+    auto visit = [&](MeshRenderer* r, uint32_t layerBit) {
+        if (!(cam.cullingMask & layerBit)) {
             ++building_.culled;
-            continue;
+            return;
         }
-        MeshRenderer* r = fr.renderer;
         const Mesh* mesh = r->ResolvedMesh();
-        if (!mesh || mesh->vertexCount() == 0) continue;
+        if (!mesh || mesh->vertexCount() == 0) return;
         const Bounds& wb = r->WorldBoundsOf(*mesh);
         if (!r->VisibleInView(viewStamp, [&] { return BoxVisible(frustum, wb); })) {
             ++building_.culled;
-            continue;
+            return;
         }
         const Mat4& m = r->transform().localToWorldMatrix();
         const MaterialPropertyBlock* rb = r->PropertyBlockFor(-1);
@@ -362,6 +362,12 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
             int sub = std::min(static_cast<int>(slot), mesh->subMeshCount() - 1);
             add(mesh, sub, &m, mat, rb, r->PropertyBlockFor(static_cast<int>(slot)), depth);
         }
+    };
+    if (sharedRenderers_ == SharedRenderers::Taken) {
+        for (const FrameRenderer& fr : frameRenderers_) visit(fr.renderer, fr.layerBit);
+    } else {
+        for (MeshRenderer* r : renderers_)
+            if (r->isActiveAndEnabled()) visit(r, 1u << (r->layer() & 31));
     }
     for (const QueuedDraw& q : queued_) {
         if (q.camera ? q.camera != &cam : !(cam.cullingMask & (1u << (q.layer & 31)))) continue;
