@@ -232,20 +232,27 @@ void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransfo
         rt->writtenLocal_ = local3;
         rt->hasWrittenLocal_ = true;
 
-        RectTransform::LayoutKey key;
-        static_assert(sizeof key == 2 * sizeof(uint64_t) + 18 * sizeof(float), "no padding in the compared key");
-        key.parent = &parent;
-        key.parentStamp = parent.layoutStamp_;
-        key.anchorMin = rt->anchorMin;
-        key.anchorMax = rt->anchorMax;
-        key.pivot = rt->pivot;
-        key.sizeDelta = rt->sizeDelta;
-        key.anchoredPosition = rt->anchoredPosition;
-        key.rotation = tf.localRotation();
-        key.scale = Vec2(tf.localScale());
-        key.pressScale = rt->pressScale_;
-        if (rt->layoutStamp_ == 0 || !SameBits(key, rt->layoutKey_)) {
-            rt->layoutKey_ = key;
+        // The inputs are checked field by field against the last layout's key (bitwise, as
+        // the whole key would compare); the key is written only when one differs.
+        static_assert(sizeof(RectTransform::LayoutKey) == 2 * sizeof(uint64_t) + 18 * sizeof(float), "no padding in the key");
+        RectTransform::LayoutKey& last = rt->layoutKey_;
+        const Vec2 scale2 = Vec2(tf.localScale());
+        const bool same = rt->layoutStamp_ != 0 && last.parent == &parent && last.parentStamp == parent.layoutStamp_ &&
+                          SameBits(last.anchorMin, rt->anchorMin) && SameBits(last.anchorMax, rt->anchorMax) &&
+                          SameBits(last.pivot, rt->pivot) && SameBits(last.sizeDelta, rt->sizeDelta) &&
+                          SameBits(last.anchoredPosition, rt->anchoredPosition) && SameBits(last.rotation, tf.localRotation()) &&
+                          SameBits(last.scale, scale2) && SameBits(last.pressScale, rt->pressScale_);
+        if (!same) {
+            last.parent = &parent;
+            last.parentStamp = parent.layoutStamp_;
+            last.anchorMin = rt->anchorMin;
+            last.anchorMax = rt->anchorMax;
+            last.pivot = rt->pivot;
+            last.sizeDelta = rt->sizeDelta;
+            last.anchoredPosition = rt->anchoredPosition;
+            last.rotation = tf.localRotation();
+            last.scale = scale2;
+            last.pressScale = rt->pressScale_;
             rt->layoutStamp_ = NewLayoutStamp();
             rt->rect_ = {-rt->pivot * size, size};
             Vec3 xAxis = tf.localRotation() * Vec3(1, 0, 0);
