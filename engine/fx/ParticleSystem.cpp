@@ -153,6 +153,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0.0f) return;
+    // Nothing alive and nothing to emit (most systems wait for their next Play): done.
+    if (particles_.empty() && !emitting_) {
+        playing_ = false;
+        return;
+    }
     // Age and move what is alive.
     Vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0.0f)

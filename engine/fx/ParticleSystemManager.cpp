@@ -94,7 +94,8 @@ void ParticleSystemManager::RunPhase(FramePhase phase, World& world) {
 
 void ParticleSystemManager::Draw(World& world) {
     drawn_ = 0;
-    auto* rs = world.FindSystem<render::RenderSystem>();
+    if (!renderer_) renderer_ = world.FindSystem<render::RenderSystem>();  // systems stay until the world goes
+    render::RenderSystem* rs = renderer_;
     if (!rs || !rs->isGL()) return;
     render::Camera* camera = render::Camera::Main(world);
     if (!camera) return;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 
 namespace engine::render {
+class RenderSystem;
 class Texture;
 }
 
@@ -38,6 +39,7 @@ private:
     bool iterating_ = false;
     bool holes_ = false;
     int drawn_ = 0;
+    render::RenderSystem* renderer_ = nullptr;  // found at the first frame that has one
     std::map<int, std::shared_ptr<render::Texture>> sprites_;
     // Scratch arrays reused every frame.
     std::vector<Vec3> positions_;

@@ -20,10 +20,10 @@ void Camera::ResetReplacementShader() {
     replacementTag_.clear();
 }
 
-void Camera::Render() { RenderSystem::Of(world()).RenderCamera(*this, replacementShader_, replacementTag_); }
+void Camera::Render() { system().RenderCamera(*this, replacementShader_, replacementTag_); }
 
 void Camera::RenderWithShader(std::shared_ptr<Shader> shader, const std::string& tag) {
-    RenderSystem::Of(world()).RenderCamera(*this, shader, tag);
+    system().RenderCamera(*this, shader, tag);
 }
 
 Mat4 Camera::cameraToWorldMatrix() const {
@@ -40,9 +40,14 @@ Mat4 Camera::worldToCameraMatrix() const {
     return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * m;
 }
 
+RenderSystem& Camera::system() const {
+    if (!system_) system_ = &RenderSystem::Of(world());
+    return *system_;
+}
+
 glm::ivec2 Camera::targetSize() const {
     if (targetTexture) return {targetTexture->width(), targetTexture->height()};
-    return RenderSystem::Of(world()).drawableSize();
+    return system().drawableSize();
 }
 
 glm::ivec2 Camera::pixelSize() const {

@@ -22,6 +22,7 @@
 
 namespace engine::render {
 
+class RenderSystem;
 class RenderTexture;
 class Shader;
 
@@ -103,8 +104,16 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
+    RenderSystem& system() const;
+
     std::shared_ptr<Shader> replacementShader_;
     std::string replacementTag_;
+    mutable RenderSystem* system_ = nullptr;  // found on first use; systems outlive components
+    // The view-projection of this camera's last pass and its stamp (see MeshRenderer's
+    // frustum memo), new whenever the matrix changes.
+    Mat4 cullViewProjection_{0.0f};
+    uint64_t cullView_ = 0;
 };
 
 }  // namespace engine::render

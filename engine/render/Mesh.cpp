@@ -23,10 +23,14 @@ void Bounds::Encapsulate(const Vec3& p) {
 
 Bounds Bounds::Transformed(const Mat4& m) const {
     // Centre moved, extents through the absolute matrix (same box as all eight corners).
-    Vec3 c = Vec3(m * Vec4(center, 1.0f));
-    Vec3 e(0.0f);
-    for (int col = 0; col < 3; ++col) e += glm::abs(Vec3(m[col])) * extents[col];
-    return {c, e};
+    // Written out per axis with the operations of m * (center, 1) and of summing the columns
+    // in order, so the box is the same to the bit; every camera asks for moved renderers.
+    Bounds out;
+    for (int k = 0; k < 3; ++k) {
+        out.center[k] = (m[0][k] * center.x + m[1][k] * center.y) + (m[2][k] * center.z + m[3][k] * 1.0f);
+        out.extents[k] = ((0.0f + glm::abs(m[0][k]) * extents.x) + glm::abs(m[1][k]) * extents.y) + glm::abs(m[2][k]) * extents.z;
+    }
+    return out;
 }
 
 Mesh::~Mesh() {

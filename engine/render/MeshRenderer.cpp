@@ -76,8 +76,6 @@ const MaterialPropertyBlock* MeshRenderer::PropertyBlockFor(int slot) const {
     return &slotBlocks_[slot];
 }
 
-int MeshRenderer::layer() const { return gameObject().layer(); }
-
 Bounds MeshRenderer::worldBounds() const {
     const Mesh* m = ResolvedMesh();
     Bounds local = m ? m->bounds() : Bounds{};
@@ -93,6 +91,7 @@ const Bounds& MeshRenderer::WorldBoundsOf(const Mesh& shape) const {
         c.version = version;
         c.local = local;
         c.world = local.Transformed(transform().localToWorldMatrix());
+        ++c.stamp;
     }
     return c.world;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PassOrder.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -19,34 +21,55 @@ namespace {
 
 thread_local RenderBackend* activeGl = nullptr;
 
-// One thing to draw in a camera pass.
+// One thing to draw in a camera pass (its place in the order is sorted separately).
 struct PassItem {
     DrawCall call;
-    int queue;
-    float depth;  // distance along the view axis
 };
 
-// The six clip planes of a view-projection matrix, taken once per camera and pass.
+// Four floats handled at once (a compiler vector: the same IEEE operations per lane as the
+// plain expressions).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+
+// The six clip planes of a view-projection matrix, taken once per camera and pass, lane by
+// lane: planes 0-3 in the first vectors, 4-5 in the second, whose last two lanes hold a plane
+// no box is outside of (zero normal, w = 1).
 struct Frustum {
-    Vec4 planes[6];
-    Vec3 absNormals[6];
+    Float4 px[2], py[2], pz[2], pw[2];  // plane normal and offset
+    Float4 ax[2], ay[2], az[2];          // absolute normal
     explicit Frustum(const Mat4& vp) {
         Mat4 t = glm::transpose(vp);
         const Vec4 p[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (int v = 0; v < 2; ++v) px[v] = py[v] = pz[v] = ax[v] = ay[v] = az[v] = Float4{0, 0, 0, 0}, pw[v] = Float4{1, 1, 1, 1};
         for (int i = 0; i < 6; ++i) {
-            planes[i] = p[i];
-            absNormals[i] = glm::abs(Vec3(p[i]));
+            const int v = i / 4, lane = i % 4;
+            const Vec3 a = glm::abs(Vec3(p[i]));
+            px[v][lane] = p[i].x;
+            py[v][lane] = p[i].y;
+            pz[v][lane] = p[i].z;
+            pw[v][lane] = p[i].w;
+            ax[v][lane] = a.x;
+            ay[v][lane] = a.y;
+            az[v][lane] = a.z;
         }
     }
 };
 
+// Whether the box reaches the inner side of every plane: for each plane the centre's signed
+// distance, dot(n, c) + w, must not be below minus the box's reach along it, dot(|n|, e). The
+// dot products are written out in the order of glm::dot ((x + y) + z), so the answer is the
+// same to the bit as computing them one plane at a time.
 bool BoxVisible(const Frustum& f, const Bounds& b) {
-    for (int i = 0; i < 6; ++i) {
-        const Vec4& p = f.planes[i];
-        float r = glm::dot(f.absNormals[i], b.extents);
-        if (glm::dot(Vec3(p), b.center) + p.w < -r) return false;
+    const Vec3 c = b.center, e = b.extents;
+    const Float4 cx = {c.x, c.x, c.x, c.x}, cy = {c.y, c.y, c.y, c.y}, cz = {c.z, c.z, c.z, c.z};
+    const Float4 ex = {e.x, e.x, e.x, e.x}, ey = {e.y, e.y, e.y, e.y}, ez = {e.z, e.z, e.z, e.z};
+    Int4 outside = {0, 0, 0, 0};
+    for (int v = 0; v < 2; ++v) {
+        const Float4 r = (f.ax[v] * ex + f.ay[v] * ey) + f.az[v] * ez;
+        const Float4 d = ((f.px[v] * cx + f.py[v] * cy) + f.pz[v] * cz) + f.pw[v];
+        outside |= d < -r;
     }
-    return true;
+    return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
 }
 
 // The shader a renderer's material draws with in a pass, or nullptr when the replacement's tag
@@ -67,7 +90,19 @@ const Shader* PassShader(const Material& m, const Shader* replacement, const std
 // Everything a pass needs, kept between frames so passes allocate nothing once warm.
 struct PassScratch {
     std::vector<PassItem> items;
+    std::vector<PassKey> keys, sortBuffer;
 };
+
+namespace {
+
+// The distance of a world point in front of the camera: minus the z of worldToCamera * (p, 1),
+// with the additions in the order of the full matrix product.
+float ViewDepth(const Mat4& worldToCamera, const Vec3& p) {
+    const Mat4& m = worldToCamera;
+    return -((m[0].z * p.x + m[1].z * p.y) + (m[2].z * p.z + m[3].z * 1.0f));
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(World& world) : world_(world), backend_(MakeNullBackend()) {
     world.Subscribe(FramePhase::Render, *this);
@@ -200,14 +235,24 @@ void RenderSystem::RenderFrame() {
     backend_->BeginFrame(drawableSize_);
 
     // Cameras by depth; equal depths keep their enabling order.
+    // (An insertion sort: a handful of cameras, and it keeps equal depths in order without the
+    // buffer a library stable sort takes every frame.)
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+            std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
+    // With several cameras, the renderers every pass starts from are read once, by the first
+    // pass: nothing changes them between the passes of a frame.
+    int passes = 0;
+    for (Camera* cam : sortedCameras_) passes += cam->isActiveAndEnabled();
+    sharedRenderers_ = passes > 1 ? SharedRenderers::Wanted : SharedRenderers::Off;
     bool screenCleared = false;
     for (Camera* cam : sortedCameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         if (!cam->targetTexture) screenCleared = true;
         RenderCamera(*cam, cam->replacementShader(), cam->replacementTag());
     }
+    sharedRenderers_ = SharedRenderers::Off;
     // No screen camera: the screen still shows the background rather than last frame's image.
     SetRenderTarget(nullptr);
     if (!screenCleared) backend_->Clear(true, true, settings.backgroundColor);
@@ -259,64 +304,84 @@ void RenderSystem::RenderCamera(Camera& cam, const std::shared_ptr<Shader>& repl
     view.settings = &settings;
     view.time = static_cast<float>(world_.time().time);
     backend_->SetView(view);
-    const Frustum frustum(view.projection * view.worldToCamera);
+    const Mat4 viewProjection = view.projection * view.worldToCamera;
+    const Frustum frustum(viewProjection);
+    // The same matrix as this camera's last pass keeps the view's stamp, so still renderers
+    // reuse their frustum test.
+    if (cam.cullView_ == 0 || std::memcmp(&cam.cullViewProjection_, &viewProjection, sizeof viewProjection) != 0) {
+        cam.cullViewProjection_ = viewProjection;
+        cam.cullView_ = ++lastViewStamp_;
+    }
+    const uint64_t viewStamp = cam.cullView_;
     const Shader* replacement = replacementPtr.get();
 
     auto& items = scratch.items;
+    auto& keys = scratch.keys;
     items.clear();
+    keys.clear();
     auto add = [&](const Mesh* mesh, int subMesh, const Mat4* matrix, const Material* mat, const MaterialPropertyBlock* rb,
-                   const MaterialPropertyBlock* sb, const Bounds& wb) {
+                   const MaterialPropertyBlock* sb, float depth) {
         const Shader* shader = PassShader(*mat, replacement, tag);
         if (!shader) {
             ++building_.culled;
             return;
         }
-        PassItem& it = items.emplace_back();
-        it.call = {mesh, subMesh, matrix, mat, shader, rb, sb};
-        it.queue = replacement ? shader->queue() : mat->queue();
-        it.depth = -(view.worldToCamera * Vec4(wb.center, 1.0f)).z;
+        PassKey& key = keys.emplace_back();
+        key.queue = replacement ? shader->queue() : mat->queue();
+        key.depth = depth;
+        key.shader = shader;
+        key.item = static_cast<uint32_t>(items.size());
+        items.push_back({{mesh, subMesh, matrix, mat, shader, rb, sb}});
     };
 
-    for (MeshRenderer* r : renderers_) {
-        if (!r->isActiveAndEnabled()) continue;
-        if (!(cam.cullingMask & (1u << (r->layer() & 31)))) {
+    if (sharedRenderers_ == SharedRenderers::Wanted) {
+        frameRenderers_.clear();
+        for (MeshRenderer* r : renderers_)
+            if (r->isActiveAndEnabled()) frameRenderers_.push_back({r, 1u << (r->layer() & 31)});
+        sharedRenderers_ = SharedRenderers::Taken;
+    }
+    // One renderer of the pass: skipped when not active, counted as culled outside the mask.
+    auto visit = [&](MeshRenderer* r, uint32_t layerBit) {
+        if (!(cam.cullingMask & layerBit)) {
             ++building_.culled;
-            continue;
+            return;
         }
         const Mesh* mesh = r->ResolvedMesh();
-        if (!mesh || mesh->vertexCount() == 0) continue;
-        const Mat4& m = r->transform().localToWorldMatrix();
+        if (!mesh || mesh->vertexCount() == 0) return;
         const Bounds& wb = r->WorldBoundsOf(*mesh);
-        if (!BoxVisible(frustum, wb)) {
+        if (!r->VisibleInView(viewStamp, [&] { return BoxVisible(frustum, wb); })) {
             ++building_.culled;
-            continue;
+            return;
         }
+        const Mat4& m = r->transform().localToWorldMatrix();
         const MaterialPropertyBlock* rb = r->PropertyBlockFor(-1);
+        const float depth = ViewDepth(view.worldToCamera, wb.center);
         for (size_t slot = 0; slot < r->sharedMaterials.size(); ++slot) {
             const Material* mat = r->sharedMaterials[slot].get();
             if (!mat) continue;
             int sub = std::min(static_cast<int>(slot), mesh->subMeshCount() - 1);
-            add(mesh, sub, &m, mat, rb, r->PropertyBlockFor(static_cast<int>(slot)), wb);
+            add(mesh, sub, &m, mat, rb, r->PropertyBlockFor(static_cast<int>(slot)), depth);
         }
+    };
+    if (sharedRenderers_ == SharedRenderers::Taken) {
+        for (const FrameRenderer& fr : frameRenderers_) visit(fr.renderer, fr.layerBit);
+    } else {
+        for (MeshRenderer* r : renderers_)
+            if (r->isActiveAndEnabled()) visit(r, 1u << (r->layer() & 31));
     }
     for (const QueuedDraw& q : queued_) {
         if (q.camera ? q.camera != &cam : !(cam.cullingMask & (1u << (q.layer & 31)))) continue;
         Bounds wb = q.mesh->bounds().Transformed(q.matrix);
         if (!BoxVisible(frustum, wb)) continue;
-        add(q.mesh.get(), q.subMesh, &q.matrix, q.material.get(), q.block.get(), nullptr, wb);
+        add(q.mesh.get(), q.subMesh, &q.matrix, q.material.get(), q.block.get(), nullptr, ViewDepth(view.worldToCamera, wb.center));
     }
 
-    // Opaque queues front to back by program (fewer state changes), transparent back to front.
-    std::stable_sort(items.begin(), items.end(), [](const PassItem& a, const PassItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= kQueueTransparent) return a.depth > b.depth;
-        if (a.call.shader != b.call.shader) return a.call.shader < b.call.shader;
-        return a.depth < b.depth;
-    });
-    for (const PassItem& it : items) {
-        backend_->Draw(it.call);
+    SortPassKeys(keys, scratch.sortBuffer);
+    for (const PassKey& key : keys) {
+        const DrawCall& call = items[key.item].call;
+        backend_->Draw(call);
         ++building_.drawCalls;
-        building_.triangles += static_cast<int>(it.call.mesh->indices(it.call.subMesh).size() / 3);
+        building_.triangles += static_cast<int>(call.mesh->indices(call.subMesh).size() / 3);
     }
 
     // Developer lines over screen cameras.

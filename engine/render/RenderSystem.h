@@ -156,9 +156,20 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> sortedCameras_;
+    // The active renderers and their layer bits, taken by the first of a frame's several
+    // camera passes for the others (Off: each pass reads the renderers itself, as
+    // Camera::Render outside the frame does).
+    struct FrameRenderer {
+        MeshRenderer* renderer;
+        uint32_t layerBit;
+    };
+    std::vector<FrameRenderer> frameRenderers_;
+    enum class SharedRenderers : uint8_t { Off, Wanted, Taken };
+    SharedRenderers sharedRenderers_ = SharedRenderers::Off;
     RenderTexture* activeTarget_ = nullptr;
     RenderStats stats_;
     RenderStats building_;
+    uint64_t lastViewStamp_ = 0;
 };
 
 }  // namespace engine::render

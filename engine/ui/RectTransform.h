@@ -138,7 +138,7 @@ private:
         Quat rotation{1, 0, 0, 0};
         Vec2 scale{0.0f};
         float pressScale = 0.0f;
-        float unused = 0.0f;  // no padding bytes: the key is compared with memcmp
+        float unused = 0.0f;  // no padding bytes: the key is compared bitwise
     };
     LayoutKey layoutKey_;
     uint64_t layoutStamp_ = 0;  // 0: never laid out

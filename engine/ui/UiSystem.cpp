@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -48,6 +49,29 @@ inline void PlaceInOrder(std::vector<Ref<RectTransform>>& order, size_t& n, Rect
     ++n;
 }
 
+// Bitwise equality of two plain values, eight bytes at a time (the layout keys are compared
+// for every element twice a frame; a call to memcmp costs more than the comparison).
+template <class T>
+inline bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, pa + i, 8);
+        std::memcpy(&y, pb + i, 8);
+        if (x != y) return false;
+    }
+    if constexpr (sizeof(T) % 8 != 0) {
+        uint32_t x, y;
+        std::memcpy(&x, pa + i, 4);
+        std::memcpy(&y, pb + i, 4);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 glm::mat3 RotateScale(float radians, Vec2 s) {
     float c = std::cos(radians), sn = std::sin(radians);
     glm::mat3 m(1.0f);
@@ -59,9 +83,10 @@ glm::mat3 RotateScale(float radians, Vec2 s) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-    input::Input::Of(world);  // created first, so its roll-over runs before our routing
+    input_ = &input::Input::Of(world);  // created first, so its roll-over runs before our routing
     world.Subscribe(FramePhase::PlatformEvents, *this);
     auto& rs = render::RenderSystem::Of(world);
+    render_ = &rs;
     overlayId_ = rs.AddOverlay(kUiOverlayOrder, [this](render::RenderSystem& r) {
         Layout();  // Update may have moved things since the input routing
         if (!r.isGL()) return;
@@ -111,9 +136,8 @@ void UiSystem::SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
 
 Vec2 UiSystem::screenSize() const {
     if (screenOverride_.x > 0.0f && screenOverride_.y > 0.0f) return screenOverride_;
-    if (auto* rs = world_.FindSystem<render::RenderSystem>(); rs && rs->isGL()) return Vec2(rs->drawableSize());
-    if (auto* in = world_.FindSystem<input::Input>()) return in->screenSize();
-    return {1080.0f, 1920.0f};
+    if (render_->isGL()) return Vec2(render_->drawableSize());
+    return input_->screenSize();
 }
 
 void UiSystem::Layout() {
@@ -145,7 +169,7 @@ void UiSystem::LayoutOneCanvas(CanvasEntry& e, Vec2 screen, size_t& placed) {
     key.reference = canvas.referenceResolution;
     key.match = canvas.matchWidthOrHeight;
     key.mode = static_cast<int>(canvas.screenMatchMode);
-    if (std::memcmp(&key, &e.scaleKey, sizeof key) != 0) {
+    if (!SameBits(key, e.scaleKey)) {
         e.scaleKey = key;
         e.scale = canvas.ScaleFactorFor(screen);
         e.rootMatrix = Translate(screen * 0.5f) * RotateScale(0.0f, Vec2(e.scale));
@@ -164,8 +188,7 @@ void UiSystem::LayoutOneCanvas(CanvasEntry& e, Vec2 screen, size_t& placed) {
         rect.size.y -= inset;
     }
     const glm::mat3& matrix = e.rootMatrix;
-    if (root.layoutStamp_ == 0 || std::memcmp(&rect, &root.rect_, sizeof rect) != 0 ||
-        std::memcmp(&matrix, &root.matrix_, sizeof matrix) != 0) {
+    if (root.layoutStamp_ == 0 || !SameBits(rect, root.rect_) || !SameBits(matrix, root.matrix_)) {
         root.rect_ = rect;
         root.matrix_ = matrix;
         root.inverse_ = glm::inverse(root.matrix_);
@@ -209,20 +232,27 @@ void UiSystem::LayoutChildren(RectTransform& parent, std::vector<Ref<RectTransfo
         rt->writtenLocal_ = local3;
         rt->hasWrittenLocal_ = true;
 
-        RectTransform::LayoutKey key;
-        static_assert(sizeof key == 2 * sizeof(uint64_t) + 18 * sizeof(float), "no padding in the compared key");
-        key.parent = &parent;
-        key.parentStamp = parent.layoutStamp_;
-        key.anchorMin = rt->anchorMin;
-        key.anchorMax = rt->anchorMax;
-        key.pivot = rt->pivot;
-        key.sizeDelta = rt->sizeDelta;
-        key.anchoredPosition = rt->anchoredPosition;
-        key.rotation = tf.localRotation();
-        key.scale = Vec2(tf.localScale());
-        key.pressScale = rt->pressScale_;
-        if (rt->layoutStamp_ == 0 || std::memcmp(&key, &rt->layoutKey_, sizeof key) != 0) {
-            rt->layoutKey_ = key;
+        // The inputs are checked field by field against the last layout's key (bitwise, as
+        // the whole key would compare); the key is written only when one differs.
+        static_assert(sizeof(RectTransform::LayoutKey) == 2 * sizeof(uint64_t) + 18 * sizeof(float), "no padding in the key");
+        RectTransform::LayoutKey& last = rt->layoutKey_;
+        const Vec2 scale2 = Vec2(tf.localScale());
+        const bool same = rt->layoutStamp_ != 0 && last.parent == &parent && last.parentStamp == parent.layoutStamp_ &&
+                          SameBits(last.anchorMin, rt->anchorMin) && SameBits(last.anchorMax, rt->anchorMax) &&
+                          SameBits(last.pivot, rt->pivot) && SameBits(last.sizeDelta, rt->sizeDelta) &&
+                          SameBits(last.anchoredPosition, rt->anchoredPosition) && SameBits(last.rotation, tf.localRotation()) &&
+                          SameBits(last.scale, scale2) && SameBits(last.pressScale, rt->pressScale_);
+        if (!same) {
+            last.parent = &parent;
+            last.parentStamp = parent.layoutStamp_;
+            last.anchorMin = rt->anchorMin;
+            last.anchorMax = rt->anchorMax;
+            last.pivot = rt->pivot;
+            last.sizeDelta = rt->sizeDelta;
+            last.anchoredPosition = rt->anchoredPosition;
+            last.rotation = tf.localRotation();
+            last.scale = scale2;
+            last.pressScale = rt->pressScale_;
             rt->layoutStamp_ = NewLayoutStamp();
             rt->rect_ = {-rt->pivot * size, size};
             Vec3 xAxis = tf.localRotation() * Vec3(1, 0, 0);
@@ -293,7 +323,7 @@ void UiSystem::SetFocus(InputField* field) {
 }
 
 void UiSystem::RouteInput() {
-    auto& in = input::Input::Of(world_);
+    auto& in = *input_;
     // Presses whose control went away, or whose touch is gone, are dropped.
     std::erase_if(presses_, [&](Press& p) {
         bool present = false;

@@ -26,6 +26,13 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/PointerHandler.h"
 
+namespace engine::input {
+class Input;
+}
+namespace engine::render {
+class RenderSystem;
+}
+
 namespace engine::ui {
 
 class Canvas;
@@ -132,6 +139,9 @@ private:
     };
 
     World& world_;
+    // Made before this system (in its constructor), so they outlive it.
+    input::Input* input_ = nullptr;
+    render::RenderSystem* render_ = nullptr;
     std::vector<CanvasEntry> canvases_;
     uint64_t nextCanvasOrder_ = 1;
     bool canvasesDirty_ = false;

@@ -53,8 +53,9 @@ void SightReveal::LateUpdate() {
     std::erase_if(bodies_, [](const Body& b) { return !b.renderer; });
     const Material& view = *cone->materialView;
     RenderSystem& rs = RenderSystem::Of(world());
+    const int invisible = InvisibleLayer();
     for (MeshRenderer* r : rs.renderers()) {
-        if (r->layer() != InvisibleLayer() || !r->isActiveAndEnabled()) continue;
+        if (r->layer() != invisible || !r->isActiveAndEnabled()) continue;
         auto mesh = MeshOf(*r);
         if (!mesh || mesh->vertexCount() == 0) continue;
         auto it = std::find_if(bodies_.begin(), bodies_.end(), [r](const Body& b) { return b.renderer.get() == r; });

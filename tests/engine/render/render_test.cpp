@@ -1,13 +1,17 @@
 // The renderer on the null back end: matrices, meshes, materials, culling and files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/render/PassOrder.h"
 #include "engine/render/render.h"
 
 using namespace engine;
@@ -319,6 +323,76 @@ TEST_F(NullScene, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     world.Tick(1.0f / 60);
     world.Tick(1.0f / 60);
     EXPECT_EQ(rs.stats().drawCalls, 0);
+}
+
+// Each renderer remembers its frustum test for the last views; every change of what the test
+// reads (the renderer's pose, its mesh's bounds, a camera's pose or lens) must show in the
+// very next frame, with one camera or with more views than are remembered.
+TEST_F(NullScene, CullingFollowsEveryChangeOfRendererMeshAndCameras) {
+    auto& box = AddBox({0, 0, 5});
+    auto mesh = std::make_shared<Mesh>("Triangle");
+    const std::vector<Vec3> offScreen = {{0, 0, -20}, {1, 0, -20}, {0, 1, -20}}, onScreen = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}};
+    const std::vector<uint32_t> triangle = {0, 1, 2};
+    auto& second = world.CreateObject("Second").AddComponent<Camera>();
+    auto& third = world.CreateObject("Third").AddComponent<Camera>();
+    second.targetTexture = std::make_shared<RenderTexture>(8, 8);
+    third.targetTexture = std::make_shared<RenderTexture>(8, 8);
+    second.transform().SetEulerAngles({0, 180, 0});  // both look away from the box
+    third.transform().SetEulerAngles({0, 90, 0});
+    auto face = [](Camera& c, float yaw) { c.transform().SetEulerAngles({0, yaw, 0}); };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int drawn;  // over the three cameras
+    } steps[] = {
+        {"only the main camera sees the box", [] {}, 1},
+        {"still: same answer", [] {}, 1},
+        {"the box leaves the view", [&] { box.transform().SetPosition({0, 0, -5}); }, 1},  // now before `second`
+        {"the box comes back", [&] { box.transform().SetPosition({0, 0, 5}); }, 1},
+        {"the main camera turns away", [&] { face(cam, 90); }, 0},
+        {"the third camera turns to it", [&] { face(third, 0); }, 1},
+        {"every camera sees it", [&] { face(cam, 0); face(second, 0); }, 3},
+        {"a narrow lens misses a box off the axis", [&] { box.transform().SetPosition({3, 0, 5}); cam.fieldOfView = 10; }, 2},
+        {"a wide one holds it", [&] { cam.fieldOfView = 120; }, 3},
+        {"the mesh moves off screen within the object", [&] {
+             mesh->SetVertices(offScreen);
+             mesh->SetTriangles(triangle);
+             box.mesh = mesh;
+         }, 0},
+        {"its vertices come back", [&] { mesh->SetVertices(onScreen); }, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        world.Tick(1.0f / 60);
+        EXPECT_EQ(rs.stats().drawCalls, s.drawn);
+        EXPECT_EQ(rs.stats().culled, 3 - s.drawn);
+        EXPECT_EQ(rs.stats().cameras, 3);
+    }
+}
+
+// Pass order: opaque queues by program then front to back, transparent back to front, ties
+// in gathering order; checked against the standard stable sort on lists with many ties, on
+// either side of the lengths where the sort changes method.
+TEST(PassOrder, SortsLikeAStableSortOfTheSameKeys) {
+    std::vector<const Shader*> shaders = {Shader::Find("Lit").get(), Shader::Find("Unlit").get(), Shader::Find("PlainColor").get()};
+    for (size_t n : {0, 1, 2, 15, 16, 17, 31, 32, 33, 64, 100, 257}) {
+        SCOPED_TRACE(n);
+        std::vector<PassKey> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t h = static_cast<uint32_t>(i * 2654435761u);
+            keys[i].queue = (h >> 3) % 3 == 0 ? kQueueTransparent : 2000 + static_cast<int>((h >> 5) % 2) * 450;
+            keys[i].depth = static_cast<float>((h >> 7) % 5);  // few depths: many ties
+            keys[i].shader = shaders[(h >> 11) % shaders.size()];
+            keys[i].item = static_cast<uint32_t>(i);
+        }
+        std::vector<PassKey> expected = keys, buffer;
+        std::stable_sort(expected.begin(), expected.end(), DrawsBefore);
+        SortPassKeys(keys, buffer);
+        std::vector<uint32_t> got, want;
+        for (size_t i = 0; i < n; ++i) got.push_back(keys[i].item), want.push_back(expected[i].item);
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(NullScene, UseGlWithoutAContextKeepsTheNullBackEnd) {
