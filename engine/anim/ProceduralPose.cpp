@@ -1,8 +1,8 @@
 #include "engine/anim/ProceduralPose.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
@@ -31,7 +31,13 @@ PoseOffset Scaled(const PoseOffset& p, float amount) {
 }
 
 // Bit for bit the same (a value set again would leave the transform exactly as it is).
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// (memcpy, not std::bit_cast: the browser build's library does not have it yet.)
+uint32_t Bits(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+bool Same(float a, float b) { return Bits(a) == Bits(b); }
 bool Same(const Vec2& a, const Vec2& b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 bool Same(const Vec3& a, const Vec3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(const Quat& a, const Quat& b) { return Same(a.w, b.w) && Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
