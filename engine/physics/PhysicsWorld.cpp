@@ -279,6 +279,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         lastMoved_.erase(lastMoved_.begin() + index);
     }
     fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), &c), fresh_.end());
+    impl_->DropWaiting(c);
     impl_->byTransform.Erase(&c.transform(), &c);
     changes_.Unfollow(c.transform());
     c.physics_ = nullptr;
@@ -395,25 +396,54 @@ void PhysicsWorld::SyncTransforms() {
     }
     changes_.Clear();
     fresh_.clear();
+    for (auto& waiting : impl_->pendingByLayer) {
+        for (Collider* c : waiting) c->body_->pendingLayer = -1;
+        waiting.clear();
+    }
     if (bodies) {
         for (Collider* c : colliders_) c->body_->rigidbody = c->attachedRigidbody();
         bodiesChanged_ = false;
     }
 }
 
-void PhysicsWorld::SyncMoved() {
+void PhysicsWorld::SyncMoved() { SyncMovedFor(kAllLayers); }
+
+void PhysicsWorld::SyncMovedFor(uint32_t layerMask) {
     if (bodiesChanged_) {
         SyncTransforms();
         return;
     }
+    impl_->RefreshLayerBits(colliders_);  // the masks below test the layers as they are now
     // Only what moved since the last sync; a resting collider waits for the next full sync.
+    // What this query cannot see waits too: in a crowd, ground and sight rays would otherwise
+    // re-pose every character that turned since the last step, and the step does it again.
     for (const Transform* t : changes_.changed())
-        impl_->byTransform.ForEach(t, [this](Collider* c) {
-            if (c->body_->recentlyMoving) SyncOne(*c, false);
+        impl_->byTransform.ForEach(t, [&](Collider* c) {
+            ColliderBody& b = *c->body_;
+            if (!b.recentlyMoving) return;
+            if (detail::MayBeInMask(b.object, layerMask)) {
+                SyncOne(*c, false);
+            } else if (b.pendingLayer < 0) {
+                impl_->FileWaiting(*c);
+            }
         });
     changes_.Clear();
+    SyncPending(layerMask);
     for (Collider* c : fresh_) SyncOne(*c, false);
 }
+
+// Syncs the waiting colliders of the layers in the mask.
+void PhysicsWorld::SyncPending(uint32_t layerMask) {
+    for (uint32_t bits = layerMask; bits; bits &= bits - 1) {
+        auto& waiting = impl_->pendingByLayer[static_cast<size_t>(std::countr_zero(bits))];
+        for (Collider* c : waiting) {
+            c->body_->pendingLayer = -1;
+            SyncOne(*c, false);
+        }
+        waiting.clear();
+    }
+}
+
 
 // ---------------------------------------------------------------- queries
 
@@ -424,7 +454,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
     const Vec3 d = direction / len;
     const float maxT = std::min(maxDistance, kMaxRayLength);
-    if (autoSyncTransforms) SyncMoved();
+    if (autoSyncTransforms) SyncMovedFor(layerMask);
     impl_->RefreshLayerBits(colliders_);
 
     RayQuery query(origin, d, maxT, layerMask, triggers);
@@ -456,6 +486,32 @@ void PhysicsWorld::Impl::RefreshLayerBits(const std::vector<Collider*>& collider
     layersSeen = LayerChangeCount();
     for (Collider* c : colliders) detail::CopyLayerBit(detail::BodyOf(*c).object, *c);
     TouchAllLayers();  // a collider in the moving tree may have come to a layer not marked there
+    // A collider waiting for a sync waits under its new layer.
+    std::vector<Collider*> waiting;
+    for (auto& list : pendingByLayer) {
+        waiting.insert(waiting.end(), list.begin(), list.end());
+        list.clear();
+    }
+    for (Collider* c : waiting) FileWaiting(*c);
+}
+
+void PhysicsWorld::Impl::FileWaiting(Collider& c) {
+    ColliderBody& b = detail::BodyOf(c);
+    const int layer = std::countr_zero(static_cast<uint32_t>(b.object.getUserIndex2()));
+    auto& list = pendingByLayer[static_cast<size_t>(layer)];
+    b.pendingLayer = layer;
+    b.pendingIndex = list.size();
+    list.push_back(&c);
+}
+
+void PhysicsWorld::Impl::DropWaiting(Collider& c) {
+    ColliderBody& b = detail::BodyOf(c);
+    if (b.pendingLayer < 0) return;
+    auto& list = pendingByLayer[static_cast<size_t>(b.pendingLayer)];
+    list[b.pendingIndex] = list.back();
+    detail::BodyOf(*list[b.pendingIndex]).pendingIndex = b.pendingIndex;
+    list.pop_back();
+    b.pendingLayer = -1;
 }
 
 void PhysicsWorld::Impl::Touched(const btCollisionObject& object) {
@@ -534,7 +590,7 @@ static int CopyOut(const std::vector<Collider*>& from, std::span<Collider*> to) 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask,
                                 QueryTriggerInteraction triggers) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
-    if (autoSyncTransforms) SyncMoved();
+    if (autoSyncTransforms) SyncMovedFor(layerMask);
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Sphere;
     q.shape.center = center;
@@ -562,7 +618,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
     if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) return 0;
     float qlen = glm::length(orientation);
     if (!(qlen > 1e-6f)) return 0;
-    if (autoSyncTransforms) SyncMoved();
+    if (autoSyncTransforms) SyncMovedFor(layerMask);
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Box;
     q.shape.center = center;

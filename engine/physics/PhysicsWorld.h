@@ -7,8 +7,9 @@
 // Sync: a collider is re-posed only when its transform's version or its shape fields
 // changed. Every physics step and SyncTransforms check both for every collider. With
 // autoSyncTransforms (the default) every query first re-syncs the colliders registered since
-// the last step and those that moved during the last half second of physics steps, so moving
-// things are seen where they are now; the transforms report their changes, so a query costs
+// the last step and those on the query's layers that moved during the last half second of
+// physics steps, so moving things are seen where they are now (one on other layers waits for
+// a query that can see it, or the next step); the transforms report their changes, so a query costs
 // nothing for what did not move. Resting colliders (level geometry) are not re-synced per
 // query: one that is moved or resized after resting shows from the next physics step or
 // SyncTransforms. Without autoSyncTransforms queries see the state of the last physics step
@@ -93,6 +94,10 @@ private:
     void Unregister(Collider& collider, bool notify = true);
     void MarkBodiesChanged() { bodiesChanged_ = true; }
     void SyncOne(Collider& collider, bool force);
+    // The per-query sync for a query that sees only layerMask: moved colliders on other layers
+    // wait (by layer) for a query that can see them or for the next full sync.
+    void SyncMovedFor(uint32_t layerMask);
+    void SyncPending(uint32_t layerMask);
     void RefreshIfNoLongerDeaf(Collider& collider);
     void StepTriggers();
 

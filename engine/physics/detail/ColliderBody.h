@@ -39,6 +39,8 @@ struct ColliderBody {
     bool mover = false;              // the collider is a CapsuleMover (its type never changes)
     int group = 0;                   // broadphase filter group it was added with (0: not yet)
     bool recentlyMoving = false;     // moved within the last few full syncs: re-synced per query
+    int pendingLayer = -1;           // waiting in that layer's list for a sync (-1: not waiting)
+    size_t pendingIndex = 0;         // its place in that list
     // The object's components when they were last all found not to handle trigger contacts
     // (count and last one: components are only appended); 0 while unknown or some may.
     size_t deafComponents = 0;

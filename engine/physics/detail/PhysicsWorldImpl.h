@@ -79,6 +79,10 @@ struct PhysicsWorld::Impl {
     uint64_t pairPasses = 0;
     std::array<uint64_t, 32> layerTouched{};  // pairPasses + 1 at the last touch; 0: never
     void AddObject(detail::ColliderBody& body, int group);
+    // Moved colliders a query's layer mask left out of its sync, by layer (see SyncMovedFor).
+    std::array<std::vector<Collider*>, 32> pendingByLayer;
+    void FileWaiting(Collider& collider);
+    void DropWaiting(Collider& collider);
     void Touched(const btCollisionObject& object);
     void TouchAllLayers() { layerTouched.fill(pairPasses + 1); }
     bool MovingTreeMayHold(uint32_t layerMask) const;

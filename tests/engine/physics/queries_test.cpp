@@ -280,6 +280,37 @@ TEST_F(QueryTest, AMovedColliderIsFoundAfterEveryStepUntilItRestsAgain) {
     }
 }
 
+// A query re-poses only the moved colliders its layer mask can see; the others wait for a
+// query that can, which must then see them where they are, also when they changed layer or
+// left the world while waiting.
+TEST_F(QueryTest, AMovedColliderAQueryCouldNotSeeIsSeenWhereItIsByTheNextThatCan) {
+    auto* capsule = world.FindObjectByName("Capsule");
+    const uint32_t ai = Layers::Bit(L("AI")), wall = Layers::Bit(L("Wall")), door = Layers::Bit(L("Door"));
+    world.RunFrames(60, 1.0f / 60);
+    capsule->transform().SetPosition({-5, 1, 1});
+    world.Tick(0.02f);  // now it counts as moving and is followed per query
+    auto hitAt = [&](uint32_t mask, float z) {
+        RaycastHit hit;
+        return Physics::Raycast({-8, 1, z}, {1, 0, 0}, hit, 10.0f, mask) && hit.collider->gameObject().name() == "Capsule";
+    };
+    capsule->transform().SetPosition({-5, 1, 2});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, wall));  // cannot see the capsule
+    EXPECT_TRUE(hitAt(ai, 2.0f));
+    EXPECT_FALSE(hitAt(ai, 1.0f));
+
+    capsule->transform().SetPosition({-5, 1, 3});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, wall));
+    capsule->SetLayer(L("Door"));
+    EXPECT_TRUE(hitAt(door, 3.0f));
+    EXPECT_FALSE(hitAt(door, 2.0f));
+
+    capsule->transform().SetPosition({-5, 1, 4});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10.0f, wall));
+    capsule->GetComponent<CapsuleCollider>()->SetEnabled(false);  // leaves while waiting
+    EXPECT_FALSE(hitAt(kAllLayers, 4.0f));
+    EXPECT_FALSE(hitAt(door, 3.0f));
+}
+
 TEST_F(QueryTest, ACollidersFieldsSetRightAfterAddingItAreSeenAtOnce) {
     auto& post = Object("Post", {0, 1, 2}, "Wall").AddComponent<BoxCollider>();
     post.size = {1, 2, 2};
