@@ -9,10 +9,10 @@
 // autoSyncTransforms (the default) every query first re-syncs the colliders registered since
 // the last step and those on the query's layers that moved during the last half second of
 // physics steps, so moving things are seen where they are now (one on other layers waits for
-// a query that can see it, or the next step); the transforms report their changes, so a query costs
-// nothing for what did not move. Resting colliders (level geometry) are not re-synced per
-// query: one that is moved or resized after resting shows from the next physics step or
-// SyncTransforms. Without autoSyncTransforms queries see the state of the last physics step
+// a query that can see it, or the next step); the transforms report their changes, so a
+// query costs nothing for what did not move. Resting colliders (level geometry) are not
+// re-synced per query: one that is moved or resized after resting shows from the next
+// physics step or SyncTransforms. Without autoSyncTransforms queries see the state of the last physics step
 // or SyncTransforms call.
 //
 // Trigger contacts: after each step the overlapping pairs are compared with the previous
