@@ -543,7 +543,7 @@ void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, btB
         broadphase.rayTest(from, to, callback);
         return;
     }
-    btDbvt& resting = broadphase.m_sets[1];
+    btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
     LeafTester<btBroadphaseRayCallback> tester(callback);
     resting.rayTestInternal(resting.m_root, from, to, callback.m_rayDirectionInverse, callback.m_signs,
                             callback.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack, tester);
@@ -555,7 +555,7 @@ void PhysicsWorld::Impl::AabbTest(const btVector3& aabbMin, const btVector3& aab
         broadphase.aabbTest(aabbMin, aabbMax, callback);
         return;
     }
-    btDbvt& resting = broadphase.m_sets[1];
+    btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
     LeafTester<btBroadphaseAabbCallback> tester(callback);
     resting.collideTV(resting.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), tester);
 }

@@ -71,11 +71,11 @@ struct PhysicsWorld::Impl {
     void RefreshLayerBits(const std::vector<Collider*>& colliders);
 
     // The broadphase keeps two trees: a collider goes into the moving one when it is added or
-    // its box is set, and back to the resting one at the second pair pass after that. In a
+    // its box is set, and back to the resting one STAGECOUNT pair passes after that. In a
     // crowd the moving tree is full of characters that ground and sight rays never ask for, so
     // a query whose layer mask holds no layer touched within the last few passes walks only
     // the resting tree (what it skips could not have passed the mask).
-    static constexpr uint64_t kMovingTreePasses = 3;  // one more than the broadphase needs
+    static constexpr uint64_t kMovingTreePasses = btDbvtBroadphase::STAGECOUNT + 1;  // one to spare
     uint64_t pairPasses = 0;
     std::array<uint64_t, 32> layerTouched{};  // pairPasses + 1 at the last touch; 0: never
     void AddObject(detail::ColliderBody& body, int group);
