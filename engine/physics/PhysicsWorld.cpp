@@ -408,6 +408,11 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncMoved() { SyncMovedFor(kAllLayers); }
 
+void PhysicsWorld::PrepareQuery(uint32_t layerMask) {
+    if (autoSyncTransforms) SyncMovedFor(layerMask);
+    impl_->RefreshLayerBits(colliders_);  // also after a full sync, and without the per-query sync
+}
+
 void PhysicsWorld::SyncMovedFor(uint32_t layerMask) {
     if (bodiesChanged_) {
         SyncTransforms();
@@ -454,8 +459,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (!(len > 1e-12f) || !std::isfinite(len)) return false;
     const Vec3 d = direction / len;
     const float maxT = std::min(maxDistance, kMaxRayLength);
-    if (autoSyncTransforms) SyncMovedFor(layerMask);
-    impl_->RefreshLayerBits(colliders_);
+    PrepareQuery(layerMask);
 
     RayQuery query(origin, d, maxT, layerMask, triggers);
     impl_->RayTest(detail::ToBt(origin), detail::ToBt(origin + d * maxT), query, layerMask);
@@ -590,7 +594,7 @@ static int CopyOut(const std::vector<Collider*>& from, std::span<Collider*> to) 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, uint32_t layerMask,
                                 QueryTriggerInteraction triggers) {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return 0;
-    if (autoSyncTransforms) SyncMovedFor(layerMask);
+    PrepareQuery(layerMask);
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Sphere;
     q.shape.center = center;
@@ -598,7 +602,6 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
     q.aabbMin = detail::ToBt(center - Vec3(radius));
     q.aabbMax = detail::ToBt(center + Vec3(radius));
     btSphereShape shape(std::max(radius, kMinExtent));
-    impl_->RefreshLayerBits(colliders_);
     impl_->RunOverlap(q, shape, layerMask, triggers);
     return CopyOut(impl_->candidates, results);
 }
@@ -618,7 +621,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
     if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) return 0;
     float qlen = glm::length(orientation);
     if (!(qlen > 1e-6f)) return 0;
-    if (autoSyncTransforms) SyncMovedFor(layerMask);
+    PrepareQuery(layerMask);
     Impl::QueryShape q;
     q.shape.kind = ShapeKind::Box;
     q.shape.center = center;
@@ -631,7 +634,6 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
     Vec3 he = glm::max(halfExtents, Vec3(kMinExtent));
     btBoxShape shape(detail::ToBt(he));
     shape.setMargin(std::min(0.04f, 0.25f * std::min({he.x, he.y, he.z})));
-    impl_->RefreshLayerBits(colliders_);
     impl_->RunOverlap(q, shape, layerMask, triggers);
     return CopyOut(impl_->candidates, results);
 }

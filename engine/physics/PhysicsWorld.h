@@ -98,6 +98,8 @@ private:
     // wait (by layer) for a query that can see them or for the next full sync.
     void SyncMovedFor(uint32_t layerMask);
     void SyncPending(uint32_t layerMask);
+    // What every query does first: the per-query sync (when on) and current layer bits.
+    void PrepareQuery(uint32_t layerMask);
     void RefreshIfNoLongerDeaf(Collider& collider);
     void StepTriggers();
 
